@@ -1,0 +1,33 @@
+# MEX modules for GNU Octave: the host resolves the mx*/mex* symbols when it
+# loads the module, so the module itself links only VTK.
+find_program(QARN_MKOCTFILE mkoctfile REQUIRED)
+execute_process(COMMAND ${QARN_MKOCTFILE} -p OCTINCLUDEDIR
+  OUTPUT_VARIABLE QARN_OCTAVE_INCLUDE_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${QARN_MKOCTFILE} -p OCTLIBDIR
+  OUTPUT_VARIABLE QARN_OCTAVE_LIB_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+# The MEX interface (mex.h and the mx* array functions) as a target.
+add_library(qarn_mex_api INTERFACE)
+target_include_directories(qarn_mex_api SYSTEM INTERFACE ${QARN_OCTAVE_INCLUDE_DIR})
+
+# Octave's array library, for programs that make mxArrays without the host.
+add_library(qarn_octave_runtime INTERFACE)
+target_link_libraries(qarn_octave_runtime INTERFACE qarn_mex_api
+  ${QARN_OCTAVE_LIB_DIR}/liboctinterp.so ${QARN_OCTAVE_LIB_DIR}/liboctave.so)
+target_link_options(qarn_octave_runtime INTERFACE "-Wl,-rpath,${QARN_OCTAVE_LIB_DIR}")
+
+# qarn_add_mex(<name> <sources>... LIBRARIES <libs>... [DEFINITIONS <defs>...])
+# builds <name>.mex in the build folder's top level, where Octave finds all four.
+function(qarn_add_mex name)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;DEFINITIONS" ${ARGN})
+  add_library(${name} MODULE ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE qarn_mex_api ${ARG_LIBRARIES})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".mex"
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  # Octave never unloads VTK cleanly: once its atexit handlers are registered
+  # the library must stay mapped, or the host crashes at exit.
+  target_link_options(${name} PRIVATE -Wl,-z,nodelete)
+  vtk_module_autoinit(TARGETS ${name} MODULES ${VTK_LIBRARIES})
+endfunction()

@@ -1,0 +1,28 @@
+#ifndef qarn_RayCastMapper_h
+#define qarn_RayCastMapper_h
+
+#include <vtkSmartPointer.h>
+#include <vtkVolumeMapper.h>
+
+namespace qarn
+{
+// VTK 9 has no vtkVolumeRayCastMapper with pluggable ray functions. Its
+// successors are the fixed-point CPU ray caster and the GPU ray caster, both
+// vtkVolumeMapper subclasses whose blend mode stands for the ray function.
+enum class RayCaster
+{
+  FixedPoint,
+  Gpu
+};
+
+// The GPU ray caster on a hardware OpenGL renderer; the fixed-point one on a
+// software renderer (Mesa's llvmpipe, softpipe, swrast), where the GPU ray
+// caster runs on the CPU and is the slower of the two. Asks a throwaway 1 by 1
+// off-screen window, since the viewer's own window has no context before its
+// first render and the scene must be complete by then.
+RayCaster ChooseRayCaster();
+
+vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind);
+}
+
+#endif

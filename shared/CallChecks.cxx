@@ -1,0 +1,143 @@
+#include "CallChecks.h"
+
+#include <vtkRenderingOpenGLConfigure.h> // VTK_USE_X
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#ifdef VTK_USE_X
+#include <X11/Xlib.h>
+#endif
+
+namespace
+{
+const char* const AcceptedClasses = "uint8, int8, uint16, int16, uint32 or int32";
+
+[[noreturn]] void Fail(const char* module, const char* reason, const std::string& message)
+{
+  const std::string id = std::string(module) + ":" + reason;
+  mexErrMsgIdAndTxt(id.c_str(), "%s", message.c_str());
+  std::abort(); // mexErrMsgIdAndTxt does not return
+}
+
+// "4x5x0" for the dimensions of an array.
+std::string SizeOf(const mxArray* array)
+{
+  const mwSize n = mxGetNumberOfDimensions(array);
+  const mwSize* dims = mxGetDimensions(array);
+  std::string size;
+  for (mwSize i = 0; i < n; ++i)
+  {
+    size += (i ? "x" : "") + std::to_string(dims[i]);
+  }
+  return size;
+}
+
+bool IsAcceptedClass(const mxArray* array)
+{
+  return mxIsUint8(array) || mxIsInt8(array) || mxIsUint16(array) || mxIsInt16(array) ||
+    mxIsUint32(array) || mxIsInt32(array);
+}
+}
+
+namespace qarn
+{
+void CheckInputCount(const char* module, int nrhs, int required, const char* usage)
+{
+  if (nrhs < required)
+  {
+    Fail(module, "notEnoughInputs",
+      "expected " + std::to_string(required) + " inputs, as in " + usage + "; got " +
+        std::to_string(nrhs) + ".");
+  }
+}
+
+void CheckVolume(const char* module, const mxArray* volume)
+{
+  if (!IsAcceptedClass(volume) || mxIsSparse(volume))
+  {
+    Fail(module, "volumeClass",
+      std::string("V must be an integer array of class ") + AcceptedClasses + "; got " +
+        (mxIsSparse(volume) ? "a sparse " : "an array of class ") + mxGetClassName(volume) +
+        ".");
+  }
+  if (mxGetNumberOfDimensions(volume) > 3)
+  {
+    Fail(module, "volumeDimensions",
+      "V must be a 2-D or 3-D array; got a " +
+        std::to_string(mxGetNumberOfDimensions(volume)) + "-D array of size " +
+        SizeOf(volume) + ".");
+  }
+  if (mxIsEmpty(volume))
+  {
+    Fail(module, "emptyVolume",
+      "V must have at least one element along each dimension; got an array of size " +
+        SizeOf(volume) + ".");
+  }
+  if (mxIsComplex(volume))
+  {
+    Fail(module, "complexVolume",
+      std::string("V must be real; got a complex ") + mxGetClassName(volume) +
+        " array. Pass real(V) or abs(V) to view one part.");
+  }
+}
+
+double GetRealScalar(const char* module, const mxArray* value, const char* name,
+  const char* reason)
+{
+  if (!mxIsNumeric(value) || mxIsComplex(value) || mxGetNumberOfElements(value) != 1)
+  {
+    std::string given;
+    if (!mxIsNumeric(value))
+    {
+      given = std::string("a value of class ") + mxGetClassName(value);
+    }
+    else if (mxIsComplex(value))
+    {
+      given = "a complex number";
+    }
+    else
+    {
+      given = "a numeric array of size " + SizeOf(value);
+    }
+    Fail(module, reason, std::string(name) + " must be a real numeric scalar; got " + given + ".");
+  }
+  return mxGetScalar(value);
+}
+
+double GetSpacing(const char* module, const mxArray* value)
+{
+  const double s = GetRealScalar(module, value, "the slice spacing s", "spacingNotScalar");
+  if (!std::isfinite(s) || s == 0.0)
+  {
+    char given[64];
+    std::snprintf(given, sizeof given, "%g", s);
+    Fail(module, "spacingValue",
+      std::string("the slice spacing s must be finite and not zero; got ") + given + ".");
+  }
+  return s;
+}
+
+void CheckDisplay(const char* module)
+{
+#ifdef VTK_USE_X
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name)
+  {
+    Fail(module, "noDisplay",
+      "cannot open a window: no X display is set (the DISPLAY environment variable is empty).");
+  }
+  Display* display = XOpenDisplay(name);
+  if (!display)
+  {
+    Fail(module, "noDisplay",
+      std::string("cannot open a window: the X display \"") + name + "\" does not answer.");
+  }
+  XCloseDisplay(display);
+#else
+  (void)module;
+#endif
+}
+}

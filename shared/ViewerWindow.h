@@ -1,0 +1,52 @@
+#ifndef qarn_ViewerWindow_h
+#define qarn_ViewerWindow_h
+
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+
+class vtkCommand;
+
+namespace qarn
+{
+// The one renderer, render window and interactor of a viewer call, made and
+// connected in that order. Members are destroyed in reverse, so the
+// interactor goes before the render window and the window before the renderer.
+struct ViewerWindow
+{
+  ViewerWindow();
+
+  vtkNew<vtkRenderer> Renderer;
+  vtkNew<vtkRenderWindow> RenderWindow;
+  vtkNew<vtkRenderWindowInteractor> Interactor;
+};
+
+// Start-up, first half: background (0.1, 0.1, 0.2), 640 by 480, first render.
+// The window appears here; the plane viewers add their own steps after it.
+void OpenWindow(ViewerWindow& window);
+
+// Start-up, second half: Initialize, render, and inject 't' so that the
+// default interactor style runs in trackball mode.
+void StartInteraction(ViewerWindow& window);
+
+// Types c to VTK's own keyboard handling (interactor style, widget
+// activation keys) as a character event. No KeyPressEvent is fired, so key
+// observers never see it.
+void Inject(vtkRenderWindowInteractor* interactor, char c);
+
+// Registers the module's key observer for KeyPressEvent and runs the event
+// loop until the window is closed.
+void RunEventLoop(ViewerWindow& window, vtkCommand* keyObserver);
+
+// The first character of the interactor's key symbol, or '\0' when the key
+// press carried none.
+char KeyOf(vtkRenderWindowInteractor* interactor);
+
+// The 'd' command: writes the window's current image, at its current size, to
+// "qarn.tif" in the current folder, replacing any earlier snapshot. Renders
+// nothing and changes nothing in the scene.
+void WriteSnapshot(vtkRenderWindow* renderWindow);
+}
+
+#endif
