@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -27,6 +28,7 @@ mxArray* NewArray(std::vector<mwSize> dims, mxClassID classId, mxComplexity comp
 
 struct AcceptedClass
 {
+  const char* Name;
   mxClassID ClassId;
   int ScalarType;
 };
@@ -55,10 +57,13 @@ TEST_P(ImportAcceptsClass, GivesOneComponentImageOfItsScalarType)
 }
 
 INSTANTIATE_TEST_SUITE_P(SixIntegerClasses, ImportAcceptsClass,
-  testing::Values(AcceptedClass{ mxUINT8_CLASS, VTK_UNSIGNED_CHAR },
-    AcceptedClass{ mxINT8_CLASS, VTK_CHAR }, AcceptedClass{ mxUINT16_CLASS, VTK_UNSIGNED_SHORT },
-    AcceptedClass{ mxINT16_CLASS, VTK_SHORT }, AcceptedClass{ mxUINT32_CLASS, VTK_UNSIGNED_INT },
-    AcceptedClass{ mxINT32_CLASS, VTK_INT }));
+  testing::Values(AcceptedClass{ "uint8", mxUINT8_CLASS, VTK_UNSIGNED_CHAR },
+    AcceptedClass{ "int8", mxINT8_CLASS, VTK_CHAR },
+    AcceptedClass{ "uint16", mxUINT16_CLASS, VTK_UNSIGNED_SHORT },
+    AcceptedClass{ "int16", mxINT16_CLASS, VTK_SHORT },
+    AcceptedClass{ "uint32", mxUINT32_CLASS, VTK_UNSIGNED_INT },
+    AcceptedClass{ "int32", mxINT32_CLASS, VTK_INT }),
+  [](const testing::TestParamInfo<AcceptedClass>& info) { return std::string(info.param.Name); });
 
 TEST(Import, RefusesOtherClassesMoreDimensionsAndNull)
 {
