@@ -30,4 +30,6 @@ function(qarn_add_mex name)
   # the library must stay mapped, or the host crashes at exit.
   target_link_options(${name} PRIVATE -Wl,-z,nodelete)
   vtk_module_autoinit(TARGETS ${name} MODULES ${VTK_LIBRARIES})
+  # The help text: the host runs the .mex and `help` reads the .m beside it.
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${name}.m ${PROJECT_BINARY_DIR}/${name}.m COPYONLY)
 endfunction()

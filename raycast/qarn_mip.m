@@ -1,0 +1,42 @@
+function qarn_mip(varargin)
+% QARN_MIP  Show an integer volume as a ray-cast maximum-intensity projection.
+%
+%   qarn_mip(V, s) opens a 640x480 window in which every pixel shows the
+%   largest value that its ray meets in the volume V, and returns when the
+%   window is closed. The call blocks while the window is open.
+%
+%   V   2-D or 3-D real array of class uint8, int8, uint16, int16, uint32 or
+%       int32, with no dimension of length 0. It is shown in place, never
+%       copied or changed. V(i, j, k) lies at x = i-1, y = j-1, z = (k-1)*s.
+%   s   the spacing between slices (along V's third index), a real numeric
+%       scalar, finite and not zero; the in-plane spacing is 1. A negative s
+%       shows the volume mirrored along z.
+%
+%   Keys and mouse in the window:
+%     d              write the window's image to "qarn.tif" in the current
+%                    folder, replacing any earlier one
+%     left button    rotate the view          ctrl + left    spin it
+%     middle button  pan (or shift + left)    right button   zoom (or wheel)
+%     r              reset the camera so the whole volume is in view
+%     f              fly to the point under the pointer
+%     p              VTK's pick under the pointer (outlines what it hits)
+%     j / t          joystick / trackball camera motion (starts in trackball)
+%     c / a          move the camera / move the volume itself
+%     e or q         close the window and return
+%   The keys w and s (wireframe, surface) and 3 (stereo, where the window
+%   supports it) are VTK's own and do not change a ray-cast volume.
+%
+%   Returns nothing. A bad call ends with an error "qarn_mip:<reason>" before
+%   any window opens (see the table of errors in the README).
+%
+%   Example:
+%     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
+%     V = uint8(255 * (x.^2 + y.^2 + (2*z).^2 < 900));
+%     qarn_mip(V, 2)
+%
+%   See also qarn_surface, qarn_mpr, qarn_slice, qarn_demo.
+
+% The module itself is the MEX file beside this file; it takes precedence
+% for calls, and this file only gives its help.
+error('qarn_mip:notBuilt', 'qarn_mip: the MEX module qarn_mip is not built in this folder.');
+end

@@ -1,0 +1,51 @@
+function qarn_surface(varargin)
+% QARN_SURFACE  Show a shaded ray-cast isosurface of an integer volume.
+%
+%   qarn_surface(V, s, iso) opens a 640x480 window showing, shaded, the
+%   surface on which the volume V takes the value iso, and returns when the
+%   window is closed. The call blocks while the window is open. The
+%   iso-value is changed from the keyboard and each change is shown at once.
+%
+%   V    2-D or 3-D real array of class uint8, int8, uint16, int16, uint32
+%        or int32, with no dimension of length 0. It is shown in place,
+%        never copied or changed. V(i, j, k) lies at x = i-1, y = j-1,
+%        z = (k-1)*s.
+%   s    the spacing between slices (along V's third index), a real numeric
+%        scalar, finite and not zero; the in-plane spacing is 1. A negative
+%        s shows the volume mirrored along z.
+%   iso  the starting iso-value, a real numeric scalar in the units of V.
+%
+%   Keys and mouse in the window:
+%     4 / 5 / 6      iso-value 500 / 1000 / 2000 (for CT in the 0..4095
+%                    range: skin / soft tissue / bone)
+%     7 / 8          iso-value down / up by 10
+%     9 / 0          iso-value down / up by 100
+%     d              write the window's image to "qarn.tif" in the current
+%                    folder, replacing any earlier one
+%     left button    rotate the view          ctrl + left    spin it
+%     middle button  pan (or shift + left)    right button   zoom (or wheel)
+%     r              reset the camera so the whole volume is in view
+%     f              fly to the point under the pointer
+%     p              VTK's pick under the pointer (outlines what it hits)
+%     j / t          joystick / trackball camera motion (starts in trackball)
+%     c / a          move the camera / move the volume itself
+%     e or q         close the window and return
+%   The iso-value is not bounded: it may leave the range of the data, and
+%   then no surface is shown until it is brought back. The keys w and s
+%   (wireframe, surface) and 3 (stereo, where the window supports it) are
+%   VTK's own and do not change a ray-cast volume.
+%
+%   Returns nothing. A bad call ends with an error "qarn_surface:<reason>"
+%   before any window opens (see the table of errors in the README).
+%
+%   Example:
+%     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
+%     V = int16(x.^2 + y.^2 + (2*z).^2);
+%     qarn_surface(V, 2, 600)      % a sphere of radius about 24.5
+%
+%   See also qarn_mip, qarn_mpr, qarn_slice, qarn_demo.
+
+% The module itself is the MEX file beside this file; it takes precedence
+% for calls, and this file only gives its help.
+error('qarn_surface:notBuilt', 'qarn_surface: the MEX module qarn_surface is not built in this folder.');
+end
