@@ -1,0 +1,142 @@
+// The maximum-intensity viewer's key observer and the snapshot command on a
+// real render window, driven by key-press events as the interactor fires
+// them while its event loop runs.
+#include "MipKeyCallback.h"
+#include "MipScene.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkNew.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+using namespace qarn::test;
+namespace fs = std::filesystem;
+
+class MipKeyObserver : public InScratchFolder
+{
+protected:
+  void SetUp() override
+  {
+    InScratchFolder::SetUp();
+    this->Scene.Window.Interactor->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
+  }
+
+  // What the interactor does for a key press: set the key symbol, fire.
+  void Press(const char* keySym)
+  {
+    this->Scene.Window.Interactor->SetKeySym(keySym);
+    this->Scene.Window.Interactor->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
+  }
+
+  std::vector<fs::path> FolderContents() const
+  {
+    return { fs::directory_iterator(this->Folder), fs::directory_iterator() };
+  }
+
+  MipScene Scene{ NewCubeVolume() };
+  vtkNew<qarn::mip::vtkKeyCallback> KeyCallback;
+};
+
+TEST_F(MipKeyObserver, DWritesTheWindowAsTiffWithBackgroundCorners)
+{
+  this->Press("d");
+  const auto snapshot = ReadTiff("qarn.tif");
+  ASSERT_NE(snapshot, nullptr) << "'d' wrote no qarn.tif in the current folder";
+  int* size = snapshot->GetDimensions();
+  EXPECT_EQ(size[0], 640);
+  EXPECT_EQ(size[1], 480);
+  for (auto [x, y] : { std::pair{ 0, 0 }, { 639, 0 }, { 0, 479 }, { 639, 479 } })
+  {
+    EXPECT_EQ(RgbAt(snapshot, x, y), Background) << "corner " << x << "," << y;
+  }
+  // The projection itself is in the picture, not just a cleared window.
+  EXPECT_GT(RgbAt(snapshot, 320, 240)[0], 200);
+}
+
+TEST_F(MipKeyObserver, SecondSnapshotReplacesTheFirstAtTheWindowsNewSize)
+{
+  this->Press("d");
+  ASSERT_NE(ReadTiff("qarn.tif"), nullptr);
+  // As when the user drags the window's border: new size, then a render.
+  this->Scene.Window.RenderWindow->SetSize(400, 300);
+  this->Scene.Window.RenderWindow->Render();
+  this->Press("d");
+  const auto snapshot = ReadTiff("qarn.tif");
+  ASSERT_NE(snapshot, nullptr);
+  int* size = snapshot->GetDimensions();
+  EXPECT_EQ(size[0], 400);
+  EXPECT_EQ(size[1], 300);
+  EXPECT_EQ(RgbAt(snapshot, 399, 299), Background);
+  EXPECT_EQ(this->FolderContents(), std::vector<fs::path>{ this->Folder / "qarn.tif" })
+    << "a snapshot must replace qarn.tif, not add files";
+}
+
+TEST_F(MipKeyObserver, OnlyAKeySymbolStartingWithLowerCaseDTakesASnapshot)
+{
+  // Only the first character counts, case-sensitively: X's "dollar" starts with 'd'.
+  const struct
+  {
+    const char* KeySym;
+    bool Writes;
+  } cases[] = { { "D", false }, { "Delete", false }, { "e", false }, { "t", false },
+    { "q", false }, { "Escape", false }, { "space", false }, { "1", false }, { "", false },
+    { "dollar", true } };
+  for (const auto& c : cases)
+  {
+    this->Press(c.KeySym);
+    EXPECT_EQ(fs::exists("qarn.tif"), c.Writes) << "key symbol \"" << c.KeySym << "\"";
+    fs::remove("qarn.tif");
+  }
+}
+
+TEST_F(MipKeyObserver, KeyPressWithoutKeySymbolDoesNothing)
+{
+  this->Press(nullptr);
+  EXPECT_TRUE(this->FolderContents().empty());
+  // The observer is still in working order afterwards.
+  this->Press("d");
+  EXPECT_TRUE(fs::exists("qarn.tif"));
+}
+
+TEST_F(MipKeyObserver, RendersNothing)
+{
+  int renders = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&renders);
+  counter->SetCallback([](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
+  for (vtkObject* source : { static_cast<vtkObject*>(this->Scene.Window.RenderWindow),
+         static_cast<vtkObject*>(this->Scene.Window.Renderer) })
+  {
+    source->AddObserver(vtkCommand::StartEvent, counter);
+    source->AddObserver(vtkCommand::RenderEvent, counter);
+  }
+  for (const char* keySym : { "d", "D", "x", "d" })
+  {
+    this->Press(keySym);
+  }
+  EXPECT_EQ(renders, 0);
+  EXPECT_TRUE(fs::exists("qarn.tif"));
+  // The counter does count a render.
+  this->Scene.Window.RenderWindow->Render();
+  EXPECT_GT(renders, 0);
+}
+
+TEST_F(MipKeyObserver, SnapshotLeavesTheViewAsItWas)
+{
+  const auto before = this->Scene.PixelAt(320, 240);
+  const auto mtime = this->Scene.Window.Renderer->GetActiveCamera()->GetMTime();
+  this->Press("d");
+  EXPECT_EQ(this->Scene.Window.Renderer->GetActiveCamera()->GetMTime(), mtime);
+  EXPECT_EQ(this->Scene.PixelAt(320, 240), before);
+  const auto snapshot = ReadTiff("qarn.tif");
+  ASSERT_NE(snapshot, nullptr);
+  EXPECT_EQ(RgbAt(snapshot, 320, 240), before);
+}
+}
