@@ -6,6 +6,8 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
+#include <string>
+
 class vtkCommand;
 
 namespace qarn
@@ -45,8 +47,14 @@ char KeyOf(vtkRenderWindowInteractor* interactor);
 
 // The 'd' command: writes the window's current image, at its current size, to
 // "qarn.tif" in the current folder, replacing any earlier snapshot. Renders
-// nothing and changes nothing in the scene.
+// nothing and changes nothing in the scene. When the file cannot be written
+// the window stays as it was and the host shows the warning
+// "qarn:snapshotFailed", which names the file, the folder and the reason.
 void WriteSnapshot(vtkRenderWindow* renderWindow);
+
+// WriteSnapshot without the warning, for callers outside a host: returns ""
+// when "qarn.tif" was written, else the reason it was not ("Is a directory").
+std::string TryWriteSnapshot(vtkRenderWindow* renderWindow);
 }
 
 #endif

@@ -1,0 +1,39 @@
+// A snapshot that cannot be written: the reason comes back and the window
+// goes on working. (The host's warning is checked end to end, in Octave.)
+#include "MipScene.h"
+#include "ViewerWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+using namespace qarn::test;
+namespace fs = std::filesystem;
+
+class SnapshotFailure : public InScratchFolder
+{
+protected:
+  MipScene Scene{ NewCubeVolume() };
+};
+
+TEST_F(SnapshotFailure, GivesTheReasonAndLeavesTheWindowWorking)
+{
+  // A folder in the file's place refuses the write, whoever runs the test.
+  fs::create_directory("qarn.tif");
+  const auto before = this->Scene.PixelAt(320, 240);
+  EXPECT_EQ(qarn::TryWriteSnapshot(this->Scene.Window.RenderWindow), "Is a directory");
+  EXPECT_TRUE(fs::is_directory("qarn.tif")) << "the folder in the way was replaced";
+  EXPECT_EQ(this->Scene.PixelAt(320, 240), before);
+
+  // The window renders again, and the next snapshot, with the way clear, works.
+  this->Scene.Window.RenderWindow->Render();
+  EXPECT_EQ(this->Scene.PixelAt(320, 240), before);
+  fs::remove("qarn.tif");
+  EXPECT_EQ(qarn::TryWriteSnapshot(this->Scene.Window.RenderWindow), "");
+  const auto snapshot = ReadTiff("qarn.tif");
+  ASSERT_NE(snapshot, nullptr);
+  EXPECT_EQ(RgbAt(snapshot, 320, 240), before);
+}
+}
