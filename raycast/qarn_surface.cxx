@@ -1,0 +1,69 @@
+// qarn_surface(V, s, iso): shaded ray-cast isosurface of an integer volume,
+// with the iso-value changed from the keyboard.
+#include "CallChecks.h"
+#include "IsosurfaceFunction.h"
+#include "MxArrayToImageData.h"
+#include "RayCastMapper.h"
+#include "SurfaceKeyCallback.h"
+#include "ViewerWindow.h"
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+
+#include <mex.h>
+
+#include <cmath>
+
+void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
+{
+  // 0. Check the call while nothing exists that an error could leave behind.
+  qarn::CheckInputCount("qarn_surface", nrhs, 3, "qarn_surface(V, s, iso)");
+  qarn::CheckVolume("qarn_surface", prhs[0]);
+  const double s = qarn::GetSpacing("qarn_surface", prhs[1]);
+  const double iso = qarn::GetRealScalar("qarn_surface", prhs[2], "the iso-value iso", "isoNotScalar");
+  // Neither ray caster shows anything at a NaN or infinite iso-value, and
+  // the keys' steps cannot bring it back to a finite one.
+  if (!std::isfinite(iso))
+  {
+    mexErrMsgIdAndTxt("qarn_surface:isoValue",
+      "the iso-value iso must be finite; got %g.", iso);
+  }
+  qarn::CheckDisplay("qarn_surface");
+
+  // 1-2. The volume, in place in the host's memory, with z spacing s.
+  const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
+  image->SetSpacing(1.0, 1.0, s);
+
+  // 3-9. Volume pipeline: trilinear sampling, shading, the property's default
+  // colour, each ray stopping at the surface where the volume takes the
+  // iso-value. Locals are released in reverse: the window objects before the
+  // volume, the image last.
+  vtkNew<vtkVolumeProperty> property;
+  property->SetInterpolationTypeToLinear();
+  property->ShadeOn(0);
+  const qarn::RayCaster kind = qarn::ChooseRayCaster();
+  qarn::IsosurfaceFunction isoFunction(kind, property, image->GetScalarRange());
+  isoFunction.SetIsoValue(iso);
+  const auto mapper = qarn::NewRayCastMapper(kind);
+  mapper->SetBlendMode(isoFunction.GetBlendMode());
+  mapper->SetInputData(image);
+  vtkNew<vtkVolume> volume;
+  volume->SetMapper(mapper);
+  volume->SetProperty(property);
+  qarn::ViewerWindow window;
+  window.Renderer->AddVolume(volume);
+
+  // 10. Start-up sequence.
+  qarn::OpenWindow(window);
+  qarn::StartInteraction(window);
+
+  // 11-12. Key observer holding the current iso-value, and the event loop
+  // until the window is closed.
+  vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
+  keyCallback->IsoFunction = &isoFunction;
+  keyCallback->IsoValue = iso;
+  qarn::RunEventLoop(window, keyCallback);
+}
