@@ -1,0 +1,67 @@
+function test_mip()
+  % TEST_MIP  qarn_mip end to end under real X input: 'd' writes the
+  %   projection to qarn.tif, the close button returns the call, the volume is
+  %   left as it was, and the module keeps working across calls and clears.
+  V = cube_volume();
+  V0 = V;
+  V0(1) = V0(1);  % an unshared copy, so that a write through the module shows
+
+  I = snapshot(V, 1);
+  assert(isequal(size(I), [480 640 3]), 'qarn.tif is %s, not 480x640x3', mat2str(size(I)));
+  background = uint8([26 26 51]);  % (0.1, 0.1, 0.2)
+  for corner = {[1 1], [1 640], [480 1], [480 640]}
+    rgb = reshape(I(corner{1}(1), corner{1}(2), :), 1, 3);
+    assert(isequal(rgb, background), 'corner %s is %s, not the background', ...
+           mat2str(corner{1}), mat2str(rgb));
+  end
+  centre = reshape(I(240, 320, :), 1, 3);
+  assert(all(centre > 200), 'the centre is %s, not the bright cube', mat2str(centre));
+  assert(isequal(V, V0), 'qarn_mip changed its input array');
+
+  % A second call opens a window of its own and works as the first.
+  assert(isequal(snapshot(V, 1), I), 'a second call shows another picture');
+
+  % z spacing s: the default camera looks along z and backs away until the
+  % whole volume fits, so a volume 2.5 times as deep shows its cube smaller,
+  % by the same factor along x and y (a spacing put on x or y would stretch it).
+  [w1, h1] = bright_extent(I);
+  [w, h] = bright_extent(snapshot(V, 2.5));
+  assert(w / w1 > 0.5 && w / w1 < 0.75 && h / h1 > 0.5 && h / h1 < 0.75, ...
+         'cube %dx%d pixels at s = 2.5 against %dx%d at s = 1', w, h, w1, h1);
+  assert(abs(w - h) <= 2, 'cube %dx%d pixels at s = 2.5 is not square', w, h);
+
+  % The host can unload the module and load it again.
+  clear qarn_mip
+  closed_call(V);
+  clear all
+  closed_call(cube_volume());
+end
+
+function V = cube_volume()
+  % 32^3 uint16 of 0 with a bright cube of 4000 in the middle.
+  V = zeros(32, 32, 32, 'uint16');
+  V(12:21, 12:21, 12:21) = 4000;
+end
+
+function I = snapshot(V, s)
+  % Opens qarn_mip(V, s), presses 'd', closes the window; returns qarn.tif.
+  if exist('qarn.tif', 'file')
+    delete('qarn.tif');
+  end
+  log = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
+  qarn_mip(V, s);
+  qarn_drive_result(log);
+  I = imread('qarn.tif');
+end
+
+function closed_call(V)
+  log = qarn_drive('close');
+  qarn_mip(V, 1);
+  qarn_drive_result(log);
+end
+
+function [w, h] = bright_extent(I)
+  bright = I(:, :, 1) > 128;
+  w = numel(find(any(bright, 1), 1):find(any(bright, 1), 1, 'last'));
+  h = numel(find(any(bright, 2), 1):find(any(bright, 2), 1, 'last'));
+end
