@@ -28,8 +28,8 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   // the keys' steps cannot bring it back to a finite one.
   if (!std::isfinite(iso))
   {
-    mexErrMsgIdAndTxt("qarn_surface:isoValue",
-      "the iso-value iso must be finite; got %g.", iso);
+    mexErrMsgIdAndTxt("qarn_surface:isoValue", "the iso-value iso must be finite; got %s.",
+      std::isnan(iso) ? "NaN" : iso > 0 ? "Inf" : "-Inf");
   }
   qarn::CheckDisplay("qarn_surface");
 

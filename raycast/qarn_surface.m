@@ -13,7 +13,8 @@ function qarn_surface(varargin)
 %   s    the spacing between slices (along V's third index), a real numeric
 %        scalar, finite and not zero; the in-plane spacing is 1. A negative
 %        s shows the volume mirrored along z.
-%   iso  the starting iso-value, a real numeric scalar in the units of V.
+%   iso  the starting iso-value, a real numeric scalar in the units of V,
+%        finite (not NaN or Inf).
 %
 %   Keys and mouse in the window:
 %     4 / 5 / 6      iso-value 500 / 1000 / 2000 (for CT in the 0..4095
@@ -22,8 +23,9 @@ function qarn_surface(varargin)
 %     9 / 0          iso-value down / up by 100
 %     d              write the window's image to "qarn.tif" in the current
 %                    folder, replacing any earlier one
-%     left button    rotate the view          ctrl + left    spin it
-%     middle button  pan (or shift + left)    right button   zoom (or wheel)
+%     left button    rotate the view (ctrl + left: spin it)
+%     middle button  pan the view (or shift + left)
+%     right button   zoom (or the wheel)
 %     r              reset the camera so the whole volume is in view
 %     f              fly to the point under the pointer
 %     p              VTK's pick under the pointer (outlines what it hits)
