@@ -1,0 +1,142 @@
+#include "PlaneKeyCallback.h"
+
+#include "ViewerWindow.h"
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkCellPicker.h>
+#include <vtkImagePlaneWidget.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+
+#include <cstdio>
+
+namespace qarn::planes
+{
+void vtkKeyCallback::Execute(vtkObject*, unsigned long, void*)
+{
+  switch (KeyOf(this->Interactor))
+  {
+    case 'p':
+      // The widgets' last mouse pick, left in the shared picker; no new pick.
+      if (this->Picker->GetCellId() < 0)
+      {
+        this->TextActor->VisibilityOff();
+        return;
+      }
+      this->Points->InsertPoint(this->PointCount, this->Picker->GetPickPosition());
+      ++this->PointCount;
+      return;
+
+    case 'r':
+      this->Renderer->GetActiveCamera()->Dolly(1.15);
+      this->PlaneWidgetX->SetPlaneOrientation(0);
+      this->PlaneWidgetY->SetPlaneOrientation(1);
+      this->PlaneWidgetZ->SetPlaneOrientation(2);
+      this->PlaneWidgetX->SetSliceIndex(this->Dimensions[0] / 2);
+      this->PlaneWidgetY->SetSliceIndex(this->Dimensions[1] / 2);
+      this->PlaneWidgetZ->SetSliceIndex(this->Dimensions[2] / 2);
+      // Given no table, the X widget makes itself a fresh default one, which
+      // the other two then share again.
+      this->PlaneWidgetX->SetLookupTable(nullptr);
+      this->PlaneWidgetY->SetLookupTable(this->PlaneWidgetX->GetLookupTable());
+      this->PlaneWidgetZ->SetLookupTable(this->PlaneWidgetX->GetLookupTable());
+      return;
+
+    case 'l':
+    {
+      const bool show = !this->OutlineVisible;
+      if (show)
+      {
+        this->Renderer->AddActor(this->OutlineActor);
+      }
+      else
+      {
+        this->Renderer->RemoveActor(this->OutlineActor);
+      }
+      for (vtkImagePlaneWidget* widget : { this->PlaneWidgetX, this->PlaneWidgetY, this->PlaneWidgetZ })
+      {
+        widget->GetPlaneProperty()->SetOpacity(show ? 1.0 : 0.0);
+      }
+      this->OutlineVisible = show;
+      this->Interactor->GetRenderWindow()->Render();
+      return;
+    }
+
+    case 'd':
+      WriteSnapshot(this->Interactor->GetRenderWindow());
+      return;
+
+    case '4':
+      this->WindowLevel[0] = 100;
+      this->WindowLevel[1] = this->LevelOffset + 1064;
+      break;
+    case '5':
+      this->WindowLevel[0] = 400;
+      this->WindowLevel[1] = this->LevelOffset + 1064;
+      break;
+    case '6':
+      this->WindowLevel[0] = 1600;
+      this->WindowLevel[1] = this->LevelOffset + 400;
+      break;
+
+    // The steps start from what the Z plane reports, so that a change made
+    // with the mouse is kept.
+    case '7':
+      this->PlaneWidgetZ->GetWindowLevel(this->WindowLevel);
+      this->WindowLevel[0] -= this->Step;
+      break;
+    case '8':
+      this->PlaneWidgetZ->GetWindowLevel(this->WindowLevel);
+      this->WindowLevel[0] += this->Step;
+      break;
+    case '9':
+      this->PlaneWidgetZ->GetWindowLevel(this->WindowLevel);
+      this->WindowLevel[1] -= this->Step;
+      break;
+    case '0':
+      this->PlaneWidgetZ->GetWindowLevel(this->WindowLevel);
+      this->WindowLevel[1] += this->Step;
+      break;
+
+    default:
+      return;
+  }
+
+  // A window/level command: the three planes share the Z plane's lookup
+  // table, so the pair applies to all of them, whether or not Z is shown.
+  this->PlaneWidgetZ->SetWindowLevel(this->WindowLevel[0], this->WindowLevel[1]);
+  this->ShowWindowLevel();
+}
+
+void vtkKeyCallback::ShowWindowLevel()
+{
+  char text[128];
+  std::snprintf(text, sizeof text, "Window, Level: ( %g, %g )", this->WindowLevel[0],
+    this->WindowLevel[1]);
+  this->TextActor->SetInput(text);
+
+  vtkNew<vtkTextProperty> property;
+  property->SetColor(1, 1, 1);
+  property->SetFontFamily(VTK_ARIAL);
+  property->SetFontSize(18);
+  property->BoldOff();
+  property->ItalicOff();
+  property->ShadowOff();
+  property->SetJustification(VTK_TEXT_LEFT);
+  property->SetVerticalJustification(VTK_TEXT_BOTTOM);
+  this->TextActor->SetTextProperty(property);
+
+  // Part of this one frame only: the next render of the window drops it.
+  this->TextActor->VisibilityOn();
+  this->TextActor->Modified();
+  this->Interactor->GetRenderWindow()->Render();
+  this->TextActor->VisibilityOff();
+}
+}

@@ -1,0 +1,51 @@
+#ifndef qarn_PlaneKeyCallback_h
+#define qarn_PlaneKeyCallback_h
+
+#include <vtkCommand.h>
+
+class vtkActor;
+class vtkCellPicker;
+class vtkImagePlaneWidget;
+class vtkPoints;
+class vtkRenderWindowInteractor;
+class vtkRenderer;
+class vtkTextActor;
+
+namespace qarn::planes
+{
+// The plane viewers' key observer: 'p' records the last pick on a plane, 'r'
+// resets the planes, 'l' toggles the outline and the plane frames, 'd' writes
+// the snapshot, '4' to '0' set the window and level of the three planes and
+// show the pair for one frame. Every pointer is borrowed from the viewer
+// call, which fills them in before registering the observer and keeps their
+// objects alive for the whole event loop.
+class vtkKeyCallback : public vtkCommand
+{
+public:
+  static vtkKeyCallback* New() { return new vtkKeyCallback; }
+
+  void Execute(vtkObject* caller, unsigned long eventId, void* callData) override;
+
+  // Shows the pair WindowLevel points to in the lower left corner, during
+  // exactly one render of the window.
+  void ShowWindowLevel();
+
+  vtkTextActor* TextActor = nullptr;
+  vtkCellPicker* Picker = nullptr; // shared by the three planes: holds their last pick
+  vtkPoints* Points = nullptr;
+  vtkImagePlaneWidget* PlaneWidgetX = nullptr; // owner of the shared lookup table
+  vtkImagePlaneWidget* PlaneWidgetY = nullptr;
+  vtkImagePlaneWidget* PlaneWidgetZ = nullptr; // the window and level are read from it
+  vtkActor* OutlineActor = nullptr;
+  vtkRenderer* Renderer = nullptr;
+  vtkRenderWindowInteractor* Interactor = nullptr;
+  int PointCount = 0; // id of the next recorded point
+  int* Dimensions = nullptr; // the image's dimensions along x, y and z
+  bool OutlineVisible = true;
+  int Step = 10;
+  int LevelOffset = 0;
+  double* WindowLevel = nullptr; // the current pair: window, then level
+};
+}
+
+#endif

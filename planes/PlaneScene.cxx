@@ -1,0 +1,124 @@
+#include "PlaneScene.h"
+
+#include "PlaneKeyCallback.h"
+
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+
+namespace qarn::planes
+{
+namespace
+{
+void SwitchPlaneOfActivationKey(vtkObject* caller, unsigned long, void* clientData, void*)
+{
+  const char key = static_cast<vtkRenderWindowInteractor*>(caller)->GetKeyCode();
+  auto* scene = static_cast<PlaneScene*>(clientData);
+  for (vtkImagePlaneWidget* widget :
+    { scene->PlaneWidgetX.Get(), scene->PlaneWidgetY.Get(), scene->PlaneWidgetZ.Get() })
+  {
+    if (key == widget->GetKeyPressActivationValue())
+    {
+      widget->SetEnabled(!widget->GetEnabled());
+      scene->ActivationKeys->SetAbortFlag(1);
+      return;
+    }
+  }
+}
+
+// One plane through the middle slice normal to `orientation` (0 x, 1 y, 2 z),
+// switched on and off by the key `activationKey`, framed in `color`.
+// `sharedTable`, when given, replaces the widget's own lookup table.
+void SetUpPlaneWidget(vtkImagePlaneWidget* widget, PlaneScene& scene, vtkImageData* image,
+  int orientation, char activationKey, const double color[3], vtkLookupTable* sharedTable)
+{
+  widget->SetInteractor(scene.Window.Interactor);
+  widget->SetKeyPressActivationValue(activationKey);
+  widget->SetPicker(scene.Picker);
+  widget->GetPlaneProperty()->SetColor(color[0], color[1], color[2]);
+  widget->SetTexturePlaneProperty(scene.TexturePlaneProperty);
+  widget->TextureInterpolateOn();
+  widget->SetResliceInterpolate(VTK_CUBIC_RESLICE);
+  widget->SetInputData(image);
+  widget->SetPlaneOrientation(orientation);
+  widget->SetSliceIndex(scene.Dimensions[orientation] / 2);
+  if (sharedTable)
+  {
+    widget->SetLookupTable(sharedTable);
+  }
+  widget->DisplayTextOn();
+  widget->SetEnabled(1);
+}
+}
+
+PlaneScene::PlaneScene(vtkImageData* image)
+{
+  image->GetDimensions(this->Dimensions);
+
+  this->OutlineFilter->SetInputData(image);
+  this->OutlineMapper->SetInputConnection(this->OutlineFilter->GetOutputPort());
+  this->OutlineActor->SetMapper(this->OutlineMapper);
+
+  this->Picker->SetTolerance(0.005);
+
+  const double red[3] = { 1, 0, 0 }, yellow[3] = { 1, 1, 0 }, blue[3] = { 0, 0, 1 };
+  SetUpPlaneWidget(this->PlaneWidgetX, *this, image, 0, '1', red, nullptr);
+  SetUpPlaneWidget(
+    this->PlaneWidgetY, *this, image, 1, '2', yellow, this->PlaneWidgetX->GetLookupTable());
+  SetUpPlaneWidget(
+    this->PlaneWidgetZ, *this, image, 2, '3', blue, this->PlaneWidgetX->GetLookupTable());
+  // Ahead of the widgets, whose key handlers run at priority 0.5.
+  this->ActivationKeys->SetCallback(&SwitchPlaneOfActivationKey);
+  this->ActivationKeys->SetClientData(this);
+  this->Window.Interactor->AddObserver(vtkCommand::CharEvent, this->ActivationKeys, 1.0);
+
+  this->PlaneWidgetZ->GetWindowLevel(this->WindowLevel);
+
+  this->Window.Renderer->AddViewProp(this->TextActor);
+  this->Window.Renderer->AddActor(this->OutlineActor);
+}
+
+void StartPlaneWindow(PlaneScene& scene)
+{
+  OpenWindow(scene.Window);
+  Inject(scene.Window.Interactor, 'r');
+  scene.Window.RenderWindow->Render();
+  vtkCamera* camera = scene.Window.Renderer->GetActiveCamera();
+  camera->SetViewUp(0, 1, 0);
+  camera->Elevation(150);
+  camera->Roll(180);
+  camera->Dolly(1.15);
+  scene.Window.Renderer->ResetCameraClippingRange();
+  StartInteraction(scene.Window);
+}
+
+void ConnectKeyCallback(vtkKeyCallback* keyCallback, PlaneScene& scene)
+{
+  keyCallback->TextActor = scene.TextActor;
+  keyCallback->Picker = scene.Picker;
+  keyCallback->Points = scene.Points;
+  keyCallback->PlaneWidgetX = scene.PlaneWidgetX;
+  keyCallback->PlaneWidgetY = scene.PlaneWidgetY;
+  keyCallback->PlaneWidgetZ = scene.PlaneWidgetZ;
+  keyCallback->OutlineActor = scene.OutlineActor;
+  keyCallback->Renderer = scene.Window.Renderer;
+  keyCallback->Interactor = scene.Window.Interactor;
+  keyCallback->Dimensions = scene.Dimensions;
+  keyCallback->WindowLevel = scene.WindowLevel;
+}
+
+mxArray* NewPointMatrix(vtkPoints* points)
+{
+  const mwSize n = static_cast<mwSize>(points->GetNumberOfPoints());
+  mxArray* matrix = mxCreateDoubleMatrix(n, 3, mxREAL);
+  double* pr = mxGetPr(matrix);
+  for (mwSize i = 0; i < n; ++i)
+  {
+    double point[3];
+    points->GetPoint(static_cast<vtkIdType>(i), point);
+    pr[i] = point[0];
+    pr[n + i] = point[1];
+    pr[2 * n + i] = point[2];
+  }
+  return matrix;
+}
+}

@@ -1,0 +1,84 @@
+#ifndef qarn_PlaneScene_h
+#define qarn_PlaneScene_h
+
+#include "ViewerWindow.h"
+
+#include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCellPicker.h>
+#include <vtkImagePlaneWidget.h>
+#include <vtkNew.h>
+#include <vtkOutlineFilter.h>
+#include <vtkPoints.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkTextActor.h>
+
+#include <mex.h>
+
+class vtkImageData;
+
+namespace qarn::planes
+{
+class vtkKeyCallback;
+
+// What the plane viewers show of one image: its outline, three image planes
+// (X red, Y yellow, Z blue) at the middle slices with one shared lookup table
+// and one shared picker, and the window/level annotation, with the window
+// objects and the list of recorded points. Built complete on construction;
+// nothing is rendered until StartPlaneWindow.
+//
+// Members are declared in reverse release order, so that destruction
+// releases the point list first, then the text actor, the texture-plane
+// property, the planes' activation keys, the X, Y and Z planes, the picker, the outline actor, mapper and
+// filter, and last the interactor, render window and renderer. (For that the
+// window objects are made before the outline rather than after it; nothing
+// in the outline depends on which comes first.) The image belongs to the
+// caller, who must keep it alive longer than the scene.
+struct PlaneScene
+{
+  explicit PlaneScene(vtkImageData* image);
+  PlaneScene(const PlaneScene&) = delete; // the key handlers hold its address
+  PlaneScene& operator=(const PlaneScene&) = delete;
+
+  ViewerWindow Window;
+  vtkNew<vtkOutlineFilter> OutlineFilter;
+  vtkNew<vtkPolyDataMapper> OutlineMapper;
+  vtkNew<vtkActor> OutlineActor;
+  vtkNew<vtkCellPicker> Picker;
+  vtkNew<vtkImagePlaneWidget> PlaneWidgetZ;
+  vtkNew<vtkImagePlaneWidget> PlaneWidgetY;
+  vtkNew<vtkImagePlaneWidget> PlaneWidgetX;
+  // The image-plane widget answers every character itself, so its own
+  // activation key no longer switches it: this observer of the interactor's
+  // character events, ahead of the widgets, stands for that activation. It
+  // switches the plane whose key ('1', '2', '3') was typed or injected, and
+  // the character goes no further.
+  vtkNew<vtkCallbackCommand> ActivationKeys;
+  vtkNew<vtkProperty> TexturePlaneProperty;
+  // The annotation draws its text itself: its SetInput and SetTextProperty
+  // stand for the text mapper that 2-D actors were once given.
+  vtkNew<vtkTextActor> TextActor;
+  // Single precision, the vtkPoints default: recorded positions come back
+  // rounded to float.
+  vtkNew<vtkPoints> Points;
+
+  int Dimensions[3];
+  double WindowLevel[2]; // window, level: first as the Z plane reports them
+};
+
+// Start-up: the window appears, the camera is reset to the scene (an 'r' to
+// the interactor style), rendered, turned to look at the Z plane from below
+// at 30 degrees with y up, upside down, dollied in by 1.15, and the
+// interaction starts in trackball mode.
+void StartPlaneWindow(PlaneScene& scene);
+
+// Points the key observer at the scene's objects and arrays.
+void ConnectKeyCallback(vtkKeyCallback* keyCallback, PlaneScene& scene);
+
+// The recorded points as an N by 3 real double matrix, one row per point in
+// recording order; 0 by 3 when there are none.
+mxArray* NewPointMatrix(vtkPoints* points);
+}
+
+#endif

@@ -1,0 +1,57 @@
+// P = qarn_mpr(V, s): three orthogonal image planes through an integer volume
+// inside its outline; returns the points recorded with 'p'.
+// Built a second time with QARN_SLICE defined as P = qarn_slice(V, s), which
+// opens with the Z plane alone.
+#include "CallChecks.h"
+#include "MxArrayToImageData.h"
+#include "PlaneKeyCallback.h"
+#include "PlaneScene.h"
+#include "ViewerWindow.h"
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+
+#include <mex.h>
+
+#ifdef QARN_SLICE
+#define QARN_MODULE "qarn_slice"
+#else
+#define QARN_MODULE "qarn_mpr"
+#endif
+
+void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+  // 0. Check the call while nothing exists that an error could leave behind.
+  qarn::CheckInputCount(QARN_MODULE, nrhs, 2, "P = " QARN_MODULE "(V, s)");
+  qarn::CheckVolume(QARN_MODULE, prhs[0]);
+  const double s = qarn::GetSpacing(QARN_MODULE, prhs[1]);
+  qarn::CheckDisplay(QARN_MODULE);
+
+  // 1-2. The volume, in place in the host's memory, with z spacing s. It is
+  // declared first so that it is released last.
+  const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
+  image->SetSpacing(1.0, 1.0, s);
+
+  // 3-5. Outline, window objects, the three planes and the annotation.
+  qarn::planes::PlaneScene scene(image);
+
+  // 6. Start-up sequence, the camera set to look at the Z plane.
+  qarn::planes::StartPlaneWindow(scene);
+#ifdef QARN_SLICE
+  // The planes' own activation keys switch X and Y off.
+  qarn::Inject(scene.Window.Interactor, '1');
+  qarn::Inject(scene.Window.Interactor, '2');
+#endif
+
+  // 7-8. Key observer and event loop, until the window is closed. The
+  // observer goes before the scene's point list and text actor rather than
+  // after them: the interactor holds it to the end, so among these the order
+  // of release is immaterial.
+  vtkNew<qarn::planes::vtkKeyCallback> keyCallback;
+  qarn::planes::ConnectKeyCallback(keyCallback, scene);
+  qarn::RunEventLoop(scene.Window, keyCallback);
+
+  // 9. The recorded points, in recording order.
+  plhs[0] = qarn::planes::NewPointMatrix(scene.Points);
+}

@@ -1,0 +1,442 @@
+// The plane viewers' scene and key observer on a real window (needs an X
+// display). Keys are fired as the interactor fires them, by key symbol, with
+// no event loop; picks are made with the planes' shared picker.
+#include "PlaneKeyCallback.h"
+#include "PlaneScene.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkLookupTable.h>
+#include <vtkMath.h>
+#include <vtkPropCollection.h>
+#include <vtkSmartPointer.h>
+#include <vtkTIFFReader.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using qarn::planes::PlaneScene;
+
+// A uint16 volume with values 0 to 1999, spacing (1, 1, s).
+vtkSmartPointer<vtkImageData> NewVolume(int d0, int d1, int d2, double s)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(d0, d1, d2);
+  image->AllocateScalars(VTK_UNSIGNED_SHORT, 1);
+  auto* voxels = static_cast<unsigned short*>(image->GetScalarPointer());
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    voxels[i] = static_cast<unsigned short>(i % 2000);
+  }
+  image->SetSpacing(1, 1, s);
+  return image;
+}
+
+// What each render of the window drew of the window/level annotation.
+struct RenderLog
+{
+  vtkTextActor* Text = nullptr;
+  std::vector<bool> AnnotationShown;
+
+  static void Record(vtkObject*, unsigned long, void* clientData, void*)
+  {
+    auto* log = static_cast<RenderLog*>(clientData);
+    const char* text = log->Text->GetInput();
+    log->AnnotationShown.push_back(log->Text->GetVisibility() && text && *text);
+  }
+};
+
+// A started plane viewer with its key observer registered, as the gateway
+// leaves it when the event loop begins.
+struct Viewer
+{
+  Viewer(int d0, int d1, int d2, double s = 2.5)
+    : Image(NewVolume(d0, d1, d2, s))
+    , Scene(std::make_unique<PlaneScene>(Image))
+  {
+    qarn::planes::StartPlaneWindow(*this->Scene);
+    qarn::planes::ConnectKeyCallback(this->KeyCallback, *this->Scene);
+    this->Interactor()->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
+    this->Renders.Text = this->Scene->TextActor;
+    this->RenderObserver->SetCallback(&RenderLog::Record);
+    this->RenderObserver->SetClientData(&this->Renders);
+    this->Scene->Window.RenderWindow->AddObserver(vtkCommand::StartEvent, this->RenderObserver);
+  }
+
+  vtkRenderWindowInteractor* Interactor() { return this->Scene->Window.Interactor; }
+
+  void Press(const char* keySym)
+  {
+    this->Interactor()->SetKeySym(keySym);
+    this->Interactor()->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
+  }
+
+  // The shared picker's pick at window pixel (x, y), y counted from the bottom.
+  bool Pick(int x, int y)
+  {
+    this->Scene->Picker->Pick(x, y, 0, this->Scene->Window.Renderer);
+    return this->Scene->Picker->GetCellId() >= 0;
+  }
+
+  // White pixels in the lower-left corner of the frame on the screen, where
+  // the annotation stands; the scene itself never reaches that corner.
+  int WhitePixelsLowerLeft()
+  {
+    vtkNew<vtkWindowToImageFilter> capture;
+    capture->SetInput(this->Scene->Window.RenderWindow);
+    capture->ShouldRerenderOff();
+    capture->Update();
+    vtkImageData* frame = capture->GetOutput();
+    int white = 0;
+    for (int y = 0; y < 40; ++y)
+    {
+      for (int x = 0; x < 320; ++x)
+      {
+        auto* rgb = static_cast<unsigned char*>(frame->GetScalarPointer(x, y, 0));
+        white += rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200;
+      }
+    }
+    return white;
+  }
+
+  size_t RenderCount() const { return this->Renders.AnnotationShown.size(); }
+
+  vtkSmartPointer<vtkImageData> Image; // outlives the scene
+  std::unique_ptr<PlaneScene> Scene;
+  vtkNew<qarn::planes::vtkKeyCallback> KeyCallback;
+  RenderLog Renders;
+  vtkNew<vtkCallbackCommand> RenderObserver;
+};
+
+// A window pixel on the Z plane of a 40 x 30 x 20 volume with s = 2.5, as the
+// start-up camera shows it (measured), and one off the volume.
+constexpr int OnZPlane[2] = { 250, 180 };
+constexpr int OffVolume[2] = { 10, 10 };
+
+TEST(PlaneScene, OpensWithMiddleSlicesSharedTableAndZPair)
+{
+  const int dimensions[][3] = { { 256, 256, 45 }, { 5, 4, 1 } };
+  const int slices[][3] = { { 128, 128, 22 }, { 2, 2, 0 } };
+  for (int c = 0; c < 2; ++c)
+  {
+    Viewer viewer(dimensions[c][0], dimensions[c][1], dimensions[c][2]);
+    PlaneScene& scene = *viewer.Scene;
+    EXPECT_EQ(scene.PlaneWidgetX->GetSliceIndex(), slices[c][0]);
+    EXPECT_EQ(scene.PlaneWidgetY->GetSliceIndex(), slices[c][1]);
+    EXPECT_EQ(scene.PlaneWidgetZ->GetSliceIndex(), slices[c][2]);
+    EXPECT_EQ(scene.PlaneWidgetY->GetLookupTable(), scene.PlaneWidgetX->GetLookupTable());
+    EXPECT_EQ(scene.PlaneWidgetZ->GetLookupTable(), scene.PlaneWidgetX->GetLookupTable());
+    double zPair[2];
+    scene.PlaneWidgetZ->GetWindowLevel(zPair);
+    EXPECT_EQ(scene.WindowLevel[0], zPair[0]);
+    EXPECT_EQ(scene.WindowLevel[1], zPair[1]);
+    for (vtkImagePlaneWidget* widget : { scene.PlaneWidgetX.Get(), scene.PlaneWidgetY.Get(),
+           scene.PlaneWidgetZ.Get() })
+    {
+      EXPECT_TRUE(widget->GetEnabled());
+    }
+  }
+}
+
+TEST(PlaneScene, CameraLooksAtZPlaneFromBelowUpsideDown)
+{
+  Viewer viewer(40, 30, 20);
+  vtkCamera* camera = viewer.Scene->Window.Renderer->GetActiveCamera();
+  // Reset to look down -z with y up, then 150 degrees of elevation and a roll
+  // of 180 degrees: the view comes from the -z side, 30 degrees off the axis.
+  const double expectedDirection[3] = { 0, -0.5, std::sqrt(3.0) / 2 };
+  const double expectedUp[3] = { 0, -0.5, -std::sqrt(3.0) / 2 };
+  double* direction = camera->GetDirectionOfProjection();
+  double* up = camera->GetViewUp();
+  double* focalPoint = camera->GetFocalPoint();
+  double* center = viewer.Image->GetCenter();
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(direction[i], expectedDirection[i], 1e-9) << i;
+    EXPECT_NEAR(up[i], expectedUp[i], 1e-9) << i;
+    EXPECT_NEAR(focalPoint[i], center[i], 1e-9) << i;
+  }
+}
+
+struct WindowLevelCase
+{
+  const char* Name;
+  std::vector<const char*> KeysBefore;
+  bool ZPlaneOff;        // '3' typed before the keys
+  bool MouseSetsPair;    // then the Z plane's pair set to (500, 300), as the mouse does
+  std::vector<const char*> Keys;
+  double Window, Level;
+  const char* Text;
+};
+
+class WindowLevelKeys : public testing::TestWithParam<WindowLevelCase>
+{
+};
+
+TEST_P(WindowLevelKeys, SetAllThreePlanesAndShowThePair)
+{
+  const WindowLevelCase& c = GetParam();
+  Viewer viewer(40, 30, 20);
+  PlaneScene& scene = *viewer.Scene;
+  for (const char* key : c.KeysBefore)
+  {
+    viewer.Press(key);
+  }
+  if (c.ZPlaneOff)
+  {
+    qarn::Inject(viewer.Interactor(), '3');
+    ASSERT_FALSE(scene.PlaneWidgetZ->GetEnabled());
+  }
+  if (c.MouseSetsPair)
+  {
+    scene.PlaneWidgetZ->SetWindowLevel(500, 300);
+  }
+  for (const char* key : c.Keys)
+  {
+    viewer.Press(key);
+  }
+
+  double zPair[2];
+  scene.PlaneWidgetZ->GetWindowLevel(zPair);
+  EXPECT_EQ(zPair[0], c.Window);
+  EXPECT_EQ(zPair[1], c.Level);
+  EXPECT_EQ(scene.WindowLevel[0], c.Window);
+  EXPECT_EQ(scene.WindowLevel[1], c.Level);
+  // The X and Y planes see the pair through the one table they share with Z.
+  vtkLookupTable* table = scene.PlaneWidgetX->GetLookupTable();
+  EXPECT_EQ(scene.PlaneWidgetY->GetLookupTable(), table);
+  EXPECT_EQ(scene.PlaneWidgetZ->GetLookupTable(), table);
+  EXPECT_DOUBLE_EQ(table->GetTableRange()[0], c.Level - std::fabs(c.Window) / 2);
+  EXPECT_DOUBLE_EQ(table->GetTableRange()[1], c.Level + std::fabs(c.Window) / 2);
+  EXPECT_STREQ(scene.TextActor->GetInput(), c.Text);
+  EXPECT_FALSE(scene.TextActor->GetVisibility());
+}
+
+const std::vector<const char*> TenSevens(10, "7");
+std::vector<const char*> With(std::vector<const char*> keys, const char* last)
+{
+  keys.push_back(last);
+  return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaneViewer, WindowLevelKeys,
+  testing::Values(
+    WindowLevelCase{ "FourIsAPresetWhateverCameBefore", { "6", "8", "0" }, false, false, { "4" },
+      100, 1064, "Window, Level: ( 100, 1064 )" },
+    WindowLevelCase{ "FiveAfterMouseIgnoresTheMouse", {}, false, true, { "5" }, 400, 1064,
+      "Window, Level: ( 400, 1064 )" },
+    WindowLevelCase{ "SixIsAPreset", { "4", "9" }, false, false, { "6" }, 1600, 400,
+      "Window, Level: ( 1600, 400 )" },
+    WindowLevelCase{ "TenSevensAfterFourReachZero", { "4" }, false, false, TenSevens, 0, 1064,
+      "Window, Level: ( 0, 1064 )" },
+    WindowLevelCase{ "EleventhSevenGoesNegative", { "4" }, false, false, With(TenSevens, "7"),
+      -10, 1064, "Window, Level: ( -10, 1064 )" },
+    WindowLevelCase{ "EightStartsFromTheMouseNotTheLastKey", { "6" }, false, true, { "8" }, 510,
+      300, "Window, Level: ( 510, 300 )" },
+    WindowLevelCase{ "NineAndZeroStepTheLevel", {}, false, true, { "9", "9", "0" }, 500, 290,
+      "Window, Level: ( 500, 290 )" },
+    WindowLevelCase{ "ZPlaneOffStillPassesPresetToXAndY", {}, true, false, { "5" }, 400, 1064,
+      "Window, Level: ( 400, 1064 )" },
+    WindowLevelCase{ "ZPlaneOffStillSteps", { "4" }, true, false, { "8", "0" }, 110, 1074,
+      "Window, Level: ( 110, 1074 )" }),
+  [](const testing::TestParamInfo<WindowLevelCase>& info) { return std::string(info.param.Name); });
+
+TEST(PlaneViewerKeys, AnnotationIsDrawnInExactlyOneFrame)
+{
+  Viewer viewer(40, 30, 20);
+  for (const char* key : { "4", "9" })
+  {
+    SCOPED_TRACE(key);
+    const size_t before = viewer.RenderCount();
+    viewer.Press(key);
+    const std::vector<bool> shown(
+      viewer.Renders.AnnotationShown.begin() + before, viewer.Renders.AnnotationShown.end());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 1);
+    EXPECT_TRUE(shown.back()) << "the frame left on the screen is the one with the text";
+    EXPECT_GT(viewer.WhitePixelsLowerLeft(), 20) << "the text is on the screen";
+
+    viewer.Scene->Window.RenderWindow->Render();
+    EXPECT_FALSE(viewer.Renders.AnnotationShown.back());
+    EXPECT_EQ(viewer.WhitePixelsLowerLeft(), 0) << "the next frame no longer draws it";
+  }
+}
+
+TEST(PlaneViewerKeys, LTwiceRestoresOutlineAndFramesRenderingOncePerPress)
+{
+  Viewer viewer(40, 30, 20);
+  PlaneScene& scene = *viewer.Scene;
+  vtkPropCollection* props = scene.Window.Renderer->GetViewProps();
+  const std::vector<vtkImagePlaneWidget*> widgets = { scene.PlaneWidgetX, scene.PlaneWidgetY,
+    scene.PlaneWidgetZ };
+  const double colors[3][3] = { { 1, 0, 0 }, { 1, 1, 0 }, { 0, 0, 1 } };
+
+  viewer.Press("l");
+  EXPECT_FALSE(props->IsItemPresent(scene.OutlineActor));
+  for (vtkImagePlaneWidget* widget : widgets)
+  {
+    EXPECT_EQ(widget->GetPlaneProperty()->GetOpacity(), 0.0);
+  }
+  EXPECT_EQ(viewer.RenderCount(), 1u);
+
+  viewer.Press("l");
+  EXPECT_TRUE(props->IsItemPresent(scene.OutlineActor));
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_EQ(widgets[i]->GetPlaneProperty()->GetOpacity(), 1.0);
+    double* color = widgets[i]->GetPlaneProperty()->GetColor();
+    EXPECT_EQ(std::vector<double>(color, color + 3), std::vector<double>(colors[i], colors[i] + 3));
+  }
+  EXPECT_EQ(viewer.RenderCount(), 2u);
+}
+
+TEST(PlaneViewerKeys, RResetsPlanesAndSharesAFreshTable)
+{
+  Viewer viewer(5, 4, 1);
+  PlaneScene& scene = *viewer.Scene;
+  // As in the slice viewer: X and Y switched off by their own keys.
+  qarn::Inject(viewer.Interactor(), '1');
+  qarn::Inject(viewer.Interactor(), '2');
+  scene.PlaneWidgetX->SetPlaneOrientation(1);
+  scene.PlaneWidgetX->SetSliceIndex(3);
+  scene.PlaneWidgetY->SetSliceIndex(0);
+  viewer.Press("4");
+  const vtkSmartPointer<vtkLookupTable> oldTable = scene.PlaneWidgetX->GetLookupTable();
+  vtkCamera* camera = scene.Window.Renderer->GetActiveCamera();
+  const double distance = camera->GetDistance();
+
+  viewer.Press("r");
+
+  EXPECT_EQ(scene.PlaneWidgetX->GetPlaneOrientation(), 0);
+  EXPECT_EQ(scene.PlaneWidgetY->GetPlaneOrientation(), 1);
+  EXPECT_EQ(scene.PlaneWidgetZ->GetPlaneOrientation(), 2);
+  EXPECT_EQ(scene.PlaneWidgetX->GetSliceIndex(), 2);
+  EXPECT_EQ(scene.PlaneWidgetY->GetSliceIndex(), 2);
+  EXPECT_EQ(scene.PlaneWidgetZ->GetSliceIndex(), 0);
+  vtkLookupTable* table = scene.PlaneWidgetX->GetLookupTable();
+  EXPECT_NE(table, oldTable);
+  EXPECT_EQ(scene.PlaneWidgetY->GetLookupTable(), table);
+  EXPECT_EQ(scene.PlaneWidgetZ->GetLookupTable(), table);
+  double* range = table->GetTableRange();
+  EXPECT_EQ(range[0], 0); // the new table spans the data: 0 to 19
+  EXPECT_EQ(range[1], 19);
+  EXPECT_EQ(scene.WindowLevel[0], 100) << "'r' leaves the pair alone";
+  EXPECT_EQ(scene.WindowLevel[1], 1064);
+  EXPECT_FALSE(scene.PlaneWidgetX->GetEnabled()) << "'r' switches no plane on";
+  EXPECT_FALSE(scene.PlaneWidgetY->GetEnabled());
+  EXPECT_TRUE(scene.PlaneWidgetZ->GetEnabled());
+  EXPECT_NEAR(camera->GetDistance(), distance / 1.15, 1e-9 * distance);
+}
+
+TEST(PlaneViewerKeys, PRecordsTheLastValidPickInSinglePrecision)
+{
+  Viewer viewer(40, 30, 20);
+  PlaneScene& scene = *viewer.Scene;
+  vtkPoints* points = scene.Points;
+
+  viewer.Press("p");
+  EXPECT_EQ(points->GetNumberOfPoints(), 0) << "no pick yet";
+  EXPECT_EQ(viewer.KeyCallback->PointCount, 0);
+
+  ASSERT_TRUE(viewer.Pick(OnZPlane[0], OnZPlane[1]));
+  double picked[3];
+  scene.Picker->GetPickPosition(picked);
+  EXPECT_NEAR(picked[2], 10 * 2.5, 1e-6) << "the pick is on the Z plane, slice 10";
+  viewer.Press("p");
+  viewer.Press("p");
+  viewer.Press("period"); // X names the '.' key so: it records as well
+  ASSERT_EQ(points->GetNumberOfPoints(), 3);
+  EXPECT_EQ(viewer.KeyCallback->PointCount, 3);
+  for (vtkIdType id = 0; id < 3; ++id)
+  {
+    double point[3];
+    points->GetPoint(id, point);
+    for (int i = 0; i < 3; ++i)
+    {
+      EXPECT_EQ(point[i], static_cast<double>(static_cast<float>(picked[i]))) << id << " " << i;
+    }
+  }
+
+  ASSERT_FALSE(viewer.Pick(OffVolume[0], OffVolume[1]));
+  scene.TextActor->VisibilityOn();
+  viewer.Press("p");
+  EXPECT_EQ(points->GetNumberOfPoints(), 3) << "the last pick hit nothing";
+  EXPECT_EQ(viewer.KeyCallback->PointCount, 3);
+  EXPECT_FALSE(scene.TextActor->GetVisibility());
+  EXPECT_EQ(viewer.RenderCount(), 0u) << "'p' renders nothing";
+}
+
+TEST(PlaneViewerKeys, OtherKeysChangeNothing)
+{
+  std::filesystem::remove("qarn.tif");
+  Viewer viewer(40, 30, 20);
+  PlaneScene& scene = *viewer.Scene;
+  ASSERT_TRUE(viewer.Pick(OnZPlane[0], OnZPlane[1]));
+  const double pair[2] = { scene.WindowLevel[0], scene.WindowLevel[1] };
+  const double distance = scene.Window.Renderer->GetActiveCamera()->GetDistance();
+  // Upper case, the planes' own keys (they act on the character event, which
+  // the observer does not see), other keys, and a key press with no symbol.
+  for (const char* key : { "P", "R", "L", "D", "1", "2", "3", "a", "Escape", "" })
+  {
+    viewer.Press(key);
+  }
+  viewer.Interactor()->SetKeySym(nullptr);
+  viewer.Interactor()->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
+
+  EXPECT_EQ(viewer.RenderCount(), 0u);
+  EXPECT_EQ(scene.Points->GetNumberOfPoints(), 0);
+  EXPECT_TRUE(viewer.KeyCallback->OutlineVisible);
+  EXPECT_EQ(scene.WindowLevel[0], pair[0]);
+  EXPECT_EQ(scene.WindowLevel[1], pair[1]);
+  EXPECT_EQ(scene.Window.Renderer->GetActiveCamera()->GetDistance(), distance);
+  EXPECT_TRUE(scene.PlaneWidgetX->GetEnabled());
+  EXPECT_FALSE(std::filesystem::exists("qarn.tif"));
+}
+
+TEST(PlaneViewerKeys, DWritesTheWindowWithoutRendering)
+{
+  std::filesystem::remove("qarn.tif");
+  Viewer viewer(40, 30, 20);
+  viewer.Press("d");
+  vtkNew<vtkTIFFReader> reader;
+  reader->SetFileName("qarn.tif");
+  reader->Update();
+  int* size = reader->GetOutput()->GetDimensions();
+  EXPECT_EQ(size[0], 640);
+  EXPECT_EQ(size[1], 480);
+  EXPECT_EQ(viewer.RenderCount(), 0u);
+}
+
+TEST(PointMatrix, RowsInRecordingOrderWidenedFromSinglePrecision)
+{
+  vtkNew<vtkPoints> points;
+  mxArray* empty = qarn::planes::NewPointMatrix(points);
+  EXPECT_TRUE(mxIsDouble(empty));
+  EXPECT_FALSE(mxIsComplex(empty));
+  EXPECT_EQ(mxGetM(empty), 0u);
+  EXPECT_EQ(mxGetN(empty), 3u);
+  mxDestroyArray(empty);
+
+  points->InsertPoint(0, 0.1, 1, 2.5);
+  points->InsertPoint(1, 3, 4, 5);
+  mxArray* matrix = qarn::planes::NewPointMatrix(points);
+  ASSERT_EQ(mxGetM(matrix), 2u);
+  ASSERT_EQ(mxGetN(matrix), 3u);
+  const double* pr = mxGetPr(matrix);
+  EXPECT_EQ(std::vector<double>(pr, pr + 6),
+    (std::vector<double>{ 0.10000000149011612, 3, 1, 4, 2.5, 5 }));
+  mxDestroyArray(matrix);
+}
+}
