@@ -32,4 +32,9 @@ function(qarn_add_mex name)
   vtk_module_autoinit(TARGETS ${name} MODULES ${VTK_LIBRARIES})
   # The help text: the host runs the .mex and `help` reads the .m beside it.
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${name}.m ${PROJECT_BINARY_DIR}/${name}.m COPYONLY)
+  set_property(GLOBAL APPEND PROPERTY QARN_MEX_MODULES ${name})
 endfunction()
+
+# The Octave package (the dist target) holds every module: it is defined once
+# the whole tree has been read.
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL include QarnDist)

@@ -41,8 +41,9 @@ function P = qarn_mpr(varargin)
 %                    at its corners: spin; ctrl: move, shift: scale it)
 %     right button   window/level by dragging (ctrl + r or shift + r resets)
 %   Mouse elsewhere, and VTK's own keys:
-%     left button    rotate the view          ctrl + left    spin it
-%     middle button  pan (or shift + left)    right button   zoom (or wheel)
+%     left button    rotate the view (ctrl + left: spin it)
+%     middle button  pan the view (or shift + left)
+%     right button   zoom (or the wheel)
 %     f              fly to the point under the pointer
 %     j / t          joystick / trackball camera motion (starts in trackball)
 %     c / a          move the camera / move the object under the pointer

@@ -15,8 +15,9 @@ function qarn_mip(varargin)
 %   Keys and mouse in the window:
 %     d              write the window's image to "qarn.tif" in the current
 %                    folder, replacing any earlier one
-%     left button    rotate the view          ctrl + left    spin it
-%     middle button  pan (or shift + left)    right button   zoom (or wheel)
+%     left button    rotate the view (ctrl + left: spin it)
+%     middle button  pan the view (or shift + left)
+%     right button   zoom (or the wheel)
 %     r              reset the camera so the whole volume is in view
 %     f              fly to the point under the pointer
 %     p              VTK's pick under the pointer (outlines what it hits)

@@ -1,0 +1,58 @@
+function test_package()
+  % The Octave package round trip: install the tarball of this build into a
+  % scratch package prefix, call a module from it in a real window, read its
+  % help, and uninstall. The user's own package lists are never touched.
+  tarball = getenv('QARN_PACKAGE');
+  assert(exist(tarball, 'file') == 2, 'no package tarball at "%s"', tarball);
+  prefix = fullfile(pwd(), 'packages');
+  if exist(prefix, 'dir')
+    confirm_recursive_rmdir(false, 'local');
+    rmdir(prefix, 's');
+  end
+  mkdir(prefix);
+  pkg('prefix', prefix, prefix);
+  pkg('local_list', fullfile(prefix, 'octave_packages'));
+  pkg('global_list', fullfile(prefix, 'global_packages'));
+
+  % Only the package may provide the functions: not the build or source tree.
+  for name = {'qarn_mip', 'qarn_demo'}
+    while ~isempty(which(name{1}))
+      rmpath(fileparts(which(name{1})));
+    end
+  end
+
+  pkg('install', '-local', tarball);
+  pkg('load', 'qarn');
+  installed = pkg('list', 'qarn');
+  assert(numel(installed) == 1 && installed{1}.loaded);
+  package_dir = installed{1}.dir;
+  in_package = @(name) strncmp(which(name), package_dir, numel(package_dir));
+
+  % Every module of the package runs as its .mex and has its help text.
+  modules = {'qarn_mip', 'qarn_surface', 'qarn_mpr', 'qarn_slice'};
+  for i = 1:numel(modules)
+    name = modules{i};
+    file = which(name);
+    assert(in_package(name) && strcmp(file(end-3:end), '.mex'), '%s resolves to "%s"', name, file);
+    text = help(name);
+    assert(~isempty(strfind(text, upper(name))), 'help %s: %s', name, text);
+    try
+      feval(name);
+      error('%s with no inputs returned', name);
+    catch err
+      assert(strcmp(err.identifier, [name ':notEnoughInputs']), '%s: %s', name, err.message);
+    end
+  end
+  assert(in_package('qarn_demo'));
+
+  % A real call from the package: a window that writes its snapshot and closes.
+  log = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
+  qarn_mip(uint8(magic(16)), 1);
+  qarn_drive_result(log);
+  assert(exist('qarn.tif', 'file') == 2);
+
+  pkg('uninstall', '-local', 'qarn');
+  assert(isempty(pkg('list', 'qarn')), 'qarn is still listed after pkg uninstall');
+  assert(~exist(package_dir, 'dir'), 'pkg uninstall left %s', package_dir);
+  assert(isempty(which('qarn_demo')), 'qarn_demo still on the path after pkg uninstall');
+end
