@@ -1,0 +1,152 @@
+function test_bad_calls()
+  % TEST_BAD_CALLS  Every bad call of a viewer ends with the error
+  %   "<module>:<reason>", whose message names what was expected and what was
+  %   given, before any window opens; Octave stays usable and a valid call
+  %   works afterwards. One table row per bad call. A module that is not built
+  %   yet is skipped.
+  %
+  %   Each viewer has a function below that describes its calling form and
+  %   adds its own rows to those that every viewer shares (rows_for_all).
+  modules = {mip(), mpr(), slice(), surface()};
+  for m = modules
+    module = m{1};
+    if exist(module.name, 'file') ~= 3
+      printf('skipped %s: %s.mex is not built\n', module.name, module.name);
+      continue;
+    end
+    rows = [rows_for_all(module); module.rows];
+    for r = 1:size(rows, 1)
+      check_refused(module.name, rows(r, :));
+    end
+    % A spacing that VTK renders sensibly is kept: negative s mirrors the view.
+    valid_call(module, module.args(1), {-1}, module.args(3:end));
+    % After all the errors, a plain valid call in the same process works.
+    valid_call(module, module.args);
+    check_no_display(module);
+  end
+end
+
+function module = mip()
+  module = viewer('qarn_mip', {}, cell(0, 5));
+end
+
+function module = mpr()
+  module = viewer('qarn_mpr', {}, cell(0, 5));
+end
+
+function module = slice()
+  module = viewer('qarn_slice', {}, cell(0, 5));
+end
+
+function module = surface()
+  % Own rows: {label, args, reason, expected, given}; see rows_for_all.
+  V = uint8(ones(4, 4, 4));
+  module = viewer('qarn_surface', {'1'}, {
+    'iso a string',   {V, 1, 'a'},      'isoNotScalar', 'real numeric scalar', 'class char'
+    'iso empty',      {V, 1, []},       'isoNotScalar', 'real numeric scalar', 'size 0x0'
+    'iso a matrix',   {V, 1, [1 2]},    'isoNotScalar', 'real numeric scalar', 'size 1x2'
+    'iso complex',    {V, 1, 1 + 2i},   'isoNotScalar', 'real numeric scalar', 'complex'
+  });
+end
+
+function module = viewer(name, extra_args, own_rows)
+  % A viewer called as name(V, s, extra_args{:}); extra_args in source form,
+  % so that a child Octave can make the same call.
+  module.name = name;
+  module.call = sprintf('%s(uint8(ones(4, 4, 4)), 1%s)', name, ...
+                        strjoin(strcat({', '}, extra_args), ''));
+  module.args = [{uint8(ones(4, 4, 4)), 1}, cellfun(@eval, extra_args, 'UniformOutput', false)];
+  module.rows = own_rows;
+end
+
+function rows = rows_for_all(module)
+  % {label, args, reason, expected (regexp), given (regexp)}: what every
+  % viewer refuses in V and s, and too few inputs.
+  n = numel(module.args);
+  V = module.args{1};
+  rest = module.args(3:end);
+  with_v = @(v) [{v}, module.args(2:end)];
+  with_s = @(s) [{V, s}, rest];
+  accepted = 'uint8, int8, uint16, int16, uint32 or int32';
+  rows = cell(0, 5);
+  for k = 0:n - 1
+    rows(end + 1, :) = {sprintf('%d inputs', k), module.args(1:k), 'notEnoughInputs', ...
+                        sprintf('expected %d inputs', n), sprintf('got %d', k)};
+  end
+  refused = {'double', ones(4, 4, 4); 'single', single(ones(4, 4, 4)); ...
+             'logical', true(4, 4, 4); 'char', 'volume'; 'int64', int64(ones(4, 4, 4)); ...
+             'uint64', uint64(ones(4, 4, 4)); 'cell', {V}; 'struct', struct('V', V); ...
+             'function_handle', @ones};
+  for c = 1:size(refused, 1)
+    rows(end + 1, :) = {['V of class ' refused{c, 1}], with_v(refused{c, 2}), 'volumeClass', ...
+                        accepted, ['class ' refused{c, 1}]};
+  end
+  rows = [rows; {
+    'sparse V',        with_v(sparse(eye(4))),           'volumeClass',      accepted,                'sparse double'
+    'complex V',       with_v(complex(ones(4), ones(4))), 'volumeClass',      accepted,                'class double'
+    '4-D V',           with_v(zeros(2, 2, 2, 2, 'uint8')), 'volumeDimensions', '2-D or 3-D',            '4-D array of size 2x2x2x2'
+    'V of size 3x0x2', with_v(zeros(3, 0, 2, 'int16')),  'emptyVolume',      'at least one element',  'size 3x0x2'
+    'V of size 0x0',   with_v(zeros(0, 0, 'uint8')),     'emptyVolume',      'at least one element',  'size 0x0'
+    's a string',      with_s('1'),                      'spacingNotScalar', 'real numeric scalar',   'class char'
+    's empty',         with_s([]),                       'spacingNotScalar', 'real numeric scalar',   'size 0x0'
+    's a matrix',      with_s([1 2; 3 4]),               'spacingNotScalar', 'real numeric scalar',   'size 2x2'
+    's complex',       with_s(1 + 2i),                   'spacingNotScalar', 'real numeric scalar',   'complex'
+    's logical',       with_s(true),                     'spacingNotScalar', 'real numeric scalar',   'class logical'
+    's = 0',           with_s(0),                        'spacingValue',     'finite and not zero',   'got 0\.'
+    's = int8(0)',     with_s(int8(0)),                  'spacingValue',     'finite and not zero',   'got 0\.'
+    's = NaN',         with_s(NaN),                      'spacingValue',     'finite and not zero',   'got nan'
+    's = Inf',         with_s(Inf),                      'spacingValue',     'finite and not zero',   'got inf'
+    's = -Inf',        with_s(-Inf),                     'spacingValue',     'finite and not zero',   'got -inf'
+  }];
+  % MATLAB has complex integer arrays, which the viewers refuse as complex;
+  % Octave turns them into complex doubles, refused by class above.
+  z = complex(int16(ones(2, 2, 2)), int16(ones(2, 2, 2)));
+  if isinteger(z)
+    rows(end + 1, :) = {'complex int16 V', with_v(z), 'complexVolume', 'must be real', 'complex int16'};
+  else
+    printf('skipped %s with a complex integer V: this host has no complex integers\n', module.name);
+  end
+end
+
+function check_refused(name, row)
+  [label, args, reason, expected, given] = row{:};
+  printf('%s: %s\n', name, label);  % names the row if the call hangs in a window
+  try
+    feval(name, args{:});
+    error('test:accepted', '%s: %s was accepted', name, label);
+  catch err
+    assert(strcmp(err.identifier, [name ':' reason]), '%s: %s gave "%s" (%s), not %s:%s', ...
+           name, label, err.identifier, err.message, name, reason);
+    assert(~isempty(regexpi(err.message, expected, 'once')), ...
+           '%s: %s: "%s" does not say what was expected (%s)', name, label, err.message, expected);
+    assert(~isempty(regexpi(err.message, given, 'once')), ...
+           '%s: %s: "%s" does not say what was given (%s)', name, label, err.message, given);
+  end
+  [status, windows] = system('xdotool search --name ''^Visualization Toolkit''');
+  assert(status ~= 0, '%s: %s left a window open: %s', name, label, windows);
+end
+
+function valid_call(module, varargin)
+  args = [varargin{:}];
+  log = qarn_drive('close');
+  feval(module.name, args{:});
+  qarn_drive_result(log);
+end
+
+function check_no_display(module)
+  % In a child Octave: no display set, and a display nobody serves.
+  octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
+  code = sprintf(['addpath(''%s''); try, %s; disp(''no error''); ', ...
+                  'catch err, printf(''%%s|%%s\\n'', err.identifier, err.message); end'], ...
+                 fileparts(which(module.name)), module.call);
+  for env = {{'env -u DISPLAY', 'DISPLAY'}, {'env DISPLAY=:987', '":987"'}}
+    [prefix, named] = env{1}{:};
+    [status, out] = system(sprintf('%s ''%s'' --quiet --no-history --no-init-file --eval "%s" 2>&1', ...
+                                   prefix, octave, code));
+    assert(status == 0, '%s under %s: Octave exited with %d: %s', module.name, prefix, status, out);
+    assert(~isempty(strfind(out, [module.name ':noDisplay|'])), ...
+           '%s under %s: no %s:noDisplay error: %s', module.name, prefix, module.name, out);
+    assert(~isempty(strfind(out, named)), ...
+           '%s under %s: the message does not name %s: %s', module.name, prefix, named, out);
+  end
+end
