@@ -1,0 +1,224 @@
+// Isosurface viewer benchmark: one ray caster on one ball volume, in a real
+// 640x480 window started as qarn_surface starts it, timing
+//   first  - from building the pipeline to the end of the start-up sequence,
+//            i.e. until the user sees the first frame;
+//   still  - one full-quality frame after a small camera turn (median);
+//   key    - an iso-value key press ('8' or '7' through the key observer)
+//            until its frame is drawn (median);
+// and the resident memory the scene adds. Writes the last frame as a PNG.
+//
+//   surface_bench [DIR]            every case, each in a process of its own,
+//                                  128^3 and 256^3, both ray casters; writes
+//                                  DIR/surface-N.png, fixed-point left, GPU
+//                                  right (DIR defaults to the current folder)
+//   surface_bench fixed|gpu N PNG  one case, prints one result line
+//   surface_bench --choose         times the ray caster choice itself
+#include "IsosurfaceFunction.h"
+#include "RayCastMapper.h"
+#include "SurfaceKeyCallback.h"
+#include "ViewerWindow.h"
+
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkImageAppend.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPNGReader.h>
+#include <vtkPNGWriter.h>
+#include <vtkSmartPointer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+long ResidentKiB()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+  {
+    if (line.rfind("VmRSS:", 0) == 0)
+    {
+      return std::stol(line.substr(6));
+    }
+  }
+  return -1;
+}
+
+// The same ball as the tests use: values falling linearly from 2000 at the
+// centre to 0 at 0.45 n, so the surface at 1000 has radius 0.225 n.
+vtkSmartPointer<vtkImageData> NewBall(int n)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(n, n, n);
+  image->AllocateScalars(VTK_UNSIGNED_SHORT, 1);
+  auto* voxels = static_cast<uint16_t*>(image->GetScalarPointer());
+  const double c = (n - 1) / 2.0, falloff = 0.45 * n;
+  for (int z = 0; z < n; ++z)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+      {
+        const double r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c));
+        voxels[x + n * (y + static_cast<size_t>(n) * z)] =
+          static_cast<uint16_t>(std::lround(std::max(0.0, 2000.0 * (1.0 - r / falloff))));
+      }
+  return image;
+}
+
+void WritePng(vtkRenderWindow* window, const char* file)
+{
+  vtkNew<vtkWindowToImageFilter> capture;
+  capture->SetInput(window);
+  capture->ShouldRerenderOff();
+  capture->Update();
+  vtkNew<vtkPNGWriter> writer;
+  writer->SetInputConnection(capture->GetOutputPort());
+  writer->SetFileName(file);
+  writer->Write();
+}
+
+int RunCase(qarn::RayCaster kind, int n, const char* png)
+{
+  const auto image = NewBall(n);
+  image->GetScalarRange(); // computed once, as the host's array would be before the call
+  const long residentBefore = ResidentKiB();
+
+  // The scene and start-up, step for step as qarn_surface makes them.
+  const auto start = Clock::now();
+  vtkNew<vtkVolumeProperty> property;
+  property->SetInterpolationTypeToLinear();
+  property->ShadeOn(0);
+  qarn::IsosurfaceFunction isoFunction(kind, property, image->GetScalarRange());
+  isoFunction.SetIsoValue(1000.0);
+  const auto mapper = qarn::NewRayCastMapper(kind);
+  mapper->SetBlendMode(isoFunction.GetBlendMode());
+  mapper->SetInputData(image);
+  vtkNew<vtkVolume> volume;
+  volume->SetMapper(mapper);
+  volume->SetProperty(property);
+  qarn::ViewerWindow window;
+  window.Renderer->AddVolume(volume);
+  qarn::OpenWindow(window);
+  qarn::StartInteraction(window);
+  window.RenderWindow->WaitForCompletion();
+  const double first = SecondsSince(start);
+
+  vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
+  keyCallback->IsoFunction = &isoFunction;
+  keyCallback->IsoValue = 1000.0;
+  window.Interactor->AddObserver(vtkCommand::KeyPressEvent, keyCallback, 0.0);
+
+  const int repeats = 8; // an even count of '8' and '7' ends at 1000 again
+  std::vector<double> still, key;
+  for (int i = 0; i < repeats; ++i)
+  {
+    window.Renderer->GetActiveCamera()->Azimuth(i % 2 ? -2.0 : 2.0);
+    const auto t = Clock::now();
+    window.RenderWindow->Render();
+    window.RenderWindow->WaitForCompletion();
+    still.push_back(SecondsSince(t));
+  }
+  for (int i = 0; i < repeats; ++i)
+  {
+    window.Interactor->SetKeySym(i % 2 ? "7" : "8");
+    const auto t = Clock::now();
+    window.Interactor->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
+    window.RenderWindow->WaitForCompletion();
+    key.push_back(SecondsSince(t));
+  }
+  const long residentAfter = ResidentKiB();
+  WritePng(window.RenderWindow, png);
+
+  std::printf("%-10s %4d^3 uint16  first %7.3f s  still %7.3f s  key %7.3f s  memory %+7.1f MiB\n",
+    kind == qarn::RayCaster::Gpu ? "gpu" : "fixed", n, first, Median(still), Median(key),
+    (residentAfter - residentBefore) / 1024.0);
+  return 0;
+}
+
+void SideBySide(const std::string& left, const std::string& right, const std::string& out)
+{
+  vtkNew<vtkImageAppend> append;
+  for (const std::string& file : { left, right })
+  {
+    vtkNew<vtkPNGReader> reader;
+    reader->SetFileName(file.c_str());
+    reader->Update();
+    append->AddInputData(reader->GetOutput());
+  }
+  append->SetAppendAxis(0);
+  vtkNew<vtkPNGWriter> writer;
+  writer->SetInputConnection(append->GetOutputPort());
+  writer->SetFileName(out.c_str());
+  writer->Write();
+}
+
+int RunAll(const std::string& self, const std::string& folder)
+{
+  std::fflush(stdout);
+  int failures = std::system((self + " --choose").c_str()) != 0;
+  for (const int n : { 128, 256 })
+  {
+    const std::string stem = folder + "/surface-" + std::to_string(n);
+    for (const char* kind : { "fixed", "gpu" })
+    {
+      failures += std::system((self + " " + kind + " " + std::to_string(n) + " " + stem + "-" +
+                                kind + ".png").c_str()) != 0;
+    }
+    SideBySide(stem + "-fixed.png", stem + "-gpu.png", stem + ".png");
+    std::remove((stem + "-fixed.png").c_str());
+    std::remove((stem + "-gpu.png").c_str());
+    std::printf("pictures   %s.png (fixed-point left, GPU right)\n", stem.c_str());
+    std::fflush(stdout);
+  }
+  return failures ? 1 : 0;
+}
+}
+
+int main(int argc, char* argv[])
+{
+  if (argc == 2 && std::strcmp(argv[1], "--choose") == 0)
+  {
+    const auto start = Clock::now();
+    const qarn::RayCaster kind = qarn::ChooseRayCaster();
+    std::printf("choice     %-6s  %.3f s\n", kind == qarn::RayCaster::Gpu ? "gpu" : "fixed",
+      SecondsSince(start));
+    return 0;
+  }
+  if (argc <= 2)
+  {
+    return RunAll(argv[0], argc == 2 ? argv[1] : ".");
+  }
+  if (argc == 4 && (std::strcmp(argv[1], "fixed") == 0 || std::strcmp(argv[1], "gpu") == 0))
+  {
+    const auto kind =
+      std::strcmp(argv[1], "gpu") == 0 ? qarn::RayCaster::Gpu : qarn::RayCaster::FixedPoint;
+    return RunCase(kind, std::atoi(argv[2]), argv[3]);
+  }
+  std::fprintf(stderr, "usage: %s [DIR] | fixed|gpu N PNG | --choose\n", argv[0]);
+  return 2;
+}
