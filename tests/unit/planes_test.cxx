@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,11 @@ struct WindowLevelCase
   double Window, Level;
   const char* Text;
 };
+
+void PrintTo(const WindowLevelCase& c, std::ostream* os)
+{
+  *os << c.Name;
+}
 
 class WindowLevelKeys : public testing::TestWithParam<WindowLevelCase>
 {
