@@ -1,3 +1,12 @@
+# The host the modules are built for: Octave (the default, where the tests
+# run) or Matlab (cmake/QarnMatlab.cmake).
+set(QARN_HOST Octave CACHE STRING "Host the MEX modules are built for: Octave or Matlab")
+set_property(CACHE QARN_HOST PROPERTY STRINGS Octave Matlab)
+if(QARN_HOST STREQUAL "Matlab")
+  include(QarnMatlab)
+  return()
+endif()
+
 # MEX modules for GNU Octave: the host resolves the mx*/mex* symbols when it
 # loads the module, so the module itself links only VTK.
 find_program(QARN_MKOCTFILE mkoctfile REQUIRED)
