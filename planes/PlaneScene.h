@@ -67,10 +67,10 @@ struct PlaneScene
   double WindowLevel[2]; // window, level: first as the Z plane reports them
 };
 
-// Start-up: the window appears, the camera is reset to the scene (an 'r' to
-// the interactor style), rendered, turned to look at the Z plane from below
-// at 30 degrees with y up, upside down, dollied in by 1.15, and the
-// interaction starts in trackball mode.
+// Start-up: the window appears, the camera is reset to the whole scene (an
+// 'r' to the interactor style) and rendered, then turned to view the Z plane
+// from its -z side, 30 degrees off the z axis, rolled upside down and
+// dollied in by 1.15; the interaction starts in trackball mode.
 void StartPlaneWindow(PlaneScene& scene);
 
 // Points the key observer at the scene's objects and arrays.
