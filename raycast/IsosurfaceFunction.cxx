@@ -41,8 +41,9 @@ void IsosurfaceFunction::SetIsoValue(double isoValue)
   // an opaque block, so the step is flat there and nothing is shown, as the
   // GPU ray caster shows nothing.
   const double height = isoValue > this->Minimum ? 1.0 : 0.0;
+  const double below = std::nextafter(isoValue, -std::numeric_limits<double>::infinity());
   this->OpacityStep->RemoveAllPoints();
-  this->OpacityStep->AddPoint(std::nextafter(isoValue, -std::numeric_limits<double>::infinity()), 0.0);
+  this->OpacityStep->AddPoint(below, 0.0);
   this->OpacityStep->AddPoint(isoValue, height);
 }
 }

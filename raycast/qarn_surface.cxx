@@ -19,13 +19,15 @@
 
 void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
 {
-  // 0. Check the call while nothing exists that an error could leave behind.
+  // 0. Check the call, reading s and iso (step 3), while nothing exists that
+  // an error could leave behind.
   qarn::CheckInputCount("qarn_surface", nrhs, 3, "qarn_surface(V, s, iso)");
   qarn::CheckVolume("qarn_surface", prhs[0]);
   const double s = qarn::GetSpacing("qarn_surface", prhs[1]);
-  const double iso = qarn::GetRealScalar("qarn_surface", prhs[2], "the iso-value iso", "isoNotScalar");
-  // Neither ray caster shows anything at a NaN or infinite iso-value, and
-  // the keys' steps cannot bring it back to a finite one.
+  const double iso =
+    qarn::GetRealScalar("qarn_surface", prhs[2], "the iso-value iso", "isoNotScalar");
+  // At a NaN or infinite iso-value both ray casters show an empty window,
+  // and the keys' steps of 10 and 100 cannot leave it.
   if (!std::isfinite(iso))
   {
     mexErrMsgIdAndTxt("qarn_surface:isoValue", "the iso-value iso must be finite; got %s.",
@@ -37,7 +39,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
   image->SetSpacing(1.0, 1.0, s);
 
-  // 3-9. Volume pipeline: trilinear sampling, shading, the property's default
+  // 4-9. Volume pipeline: trilinear sampling, shading, the property's default
   // colour, each ray stopping at the surface where the volume takes the
   // iso-value. Locals are released in reverse: the window objects before the
   // volume, the image last.
