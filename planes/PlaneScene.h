@@ -30,11 +30,13 @@ class vtkKeyCallback;
 //
 // Members are declared in reverse release order, so that destruction
 // releases the point list first, then the text actor, the texture-plane
-// property, the planes' activation keys, the X, Y and Z planes, the picker, the outline actor, mapper and
-// filter, and last the interactor, render window and renderer. (For that the
-// window objects are made before the outline rather than after it; nothing
-// in the outline depends on which comes first.) The image belongs to the
-// caller, who must keep it alive longer than the scene.
+// property, the activation-key observer (held by the interactor as well, so
+// its place among its siblings is immaterial), the X, Y and Z planes, the
+// picker, the outline actor, mapper and filter, and last the interactor,
+// render window and renderer. For that the window objects are made before
+// the outline rather than after it; nothing in the outline depends on which
+// comes first. The image belongs to the caller, who must keep it alive
+// longer than the scene.
 struct PlaneScene
 {
   explicit PlaneScene(vtkImageData* image);
@@ -56,8 +58,9 @@ struct PlaneScene
   // the character goes no further.
   vtkNew<vtkCallbackCommand> ActivationKeys;
   vtkNew<vtkProperty> TexturePlaneProperty;
-  // The annotation draws its text itself: its SetInput and SetTextProperty
-  // stand for the text mapper that 2-D actors were once given.
+  // The annotation. A VTK 9 text actor lays out and draws its text itself
+  // (given a text mapper as its mapper, it draws nothing): its own SetInput
+  // and SetTextProperty stand for those of the text mapper it once took.
   vtkNew<vtkTextActor> TextActor;
   // Single precision, the vtkPoints default: recorded positions come back
   // rounded to float.

@@ -54,4 +54,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   // 9. The recorded points, in recording order.
   plhs[0] = qarn::planes::NewPointMatrix(scene.Points);
+
+  // 10. Leaving releases the key observer, the scene in its own order, and
+  // the image last.
 }
