@@ -1,0 +1,60 @@
+function viewer_call(viewer, n)
+  % VIEWER_CALL  One viewer call on an n^3 uint16 phantom, in an Octave of its
+  %   own started by bench/run with the frame clock preloaded. Prints
+  %     result VIEWER N FIRST CALL PEAK VOLUME
+  %   FIRST: seconds from the call to the first frame on the screen; CALL:
+  %   seconds until the call returned (the window is closed as soon as it
+  %   shows); PEAK: MiB of the process's peak resident memory above what it
+  %   held before the call, the volume included; VOLUME: the volume's MiB.
+  %   A new viewer adds its calling form to CALLS.
+  calls = struct('qarn_mip', @(V) qarn_mip(V, 1), ...
+                 'qarn_surface', @(V) qarn_surface(V, 1, 1500), ...
+                 'qarn_mpr', @(V) qarn_mpr(V, 1), ...
+                 'qarn_slice', @(V) qarn_slice(V, 1));
+  call = calls.(viewer);
+  V = phantom(n);
+  try
+    feval(viewer);  % a refused call: loads the module and VTK, opens nothing
+  catch
+  end
+  clock_file = getenv('QARN_FRAME_CLOCK');
+  assert(~isempty(clock_file), 'run this from bench/run, which preloads the frame clock');
+  if exist(clock_file, 'file')
+    delete(clock_file);
+  end
+  before = status_kib('VmRSS');
+  fid = fopen('/proc/self/clear_refs', 'w');  % '5' resets the peak to the current size
+  assert(fid >= 0, 'cannot reset the peak resident memory');
+  fprintf(fid, '5');
+  fclose(fid);
+
+  log = qarn_drive('close');
+  start = time();
+  call(V);
+  returned = time();
+  qarn_drive_result(log);
+  peak = status_kib('VmHWM');
+  frames = load(clock_file);
+  assert(~isempty(frames), 'no frame was drawn');
+  printf('result %s %d %.3f %.3f %.1f %.1f\n', viewer, n, frames(1) - start, ...
+         returned - start, (peak - before) / 1024, numel(V) * 2 / 2^20);
+end
+
+function V = phantom(n)
+  % As in bench/mip_bench.cxx: a ball of 1000 of radius n/3 with a cube of
+  % 2000 off its centre, in 0; made a slice at a time.
+  V = zeros(n, n, n, 'uint16');
+  c = (n - 1) / 2;
+  [x, y] = ndgrid(0:n - 1, 0:n - 1);
+  in_cube = @(i) i >= floor(n / 2) & i < floor(5 * n / 8);
+  for z = 0:n - 1
+    slice = uint16(1000 * ((x - c).^2 + (y - c).^2 + (z - c)^2 <= (n / 3)^2));
+    slice(in_cube(x) & in_cube(y) & in_cube(z)) = 2000;
+    V(:, :, z + 1) = slice;
+  end
+end
+
+function kib = status_kib(field)
+  status = fileread('/proc/self/status');
+  kib = str2double(regexp(status, [field ':\s*(\d+)'], 'tokens', 'once'){1});
+end
