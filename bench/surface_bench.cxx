@@ -5,6 +5,8 @@
 //   still  - one full-quality frame after a small camera turn (median);
 //   key    - an iso-value key press ('8' or '7' through the key observer)
 //            until its frame is drawn (median);
+//   drag   - one frame at the interactor's interactive update rate, as while
+//            the user turns the view with the mouse (median);
 // and the resident memory the scene adds. Writes the last frame as a PNG.
 //
 //   surface_bench [DIR]            every case, each in a process of its own,
@@ -143,6 +145,21 @@ int RunCase(qarn::RayCaster kind, int n, const char* png)
     window.RenderWindow->WaitForCompletion();
     still.push_back(SecondsSince(t));
   }
+  // While the user drags, the interactor asks for its interactive update rate
+  // and both ray casters trade sampling for speed.
+  std::vector<double> drag;
+  window.RenderWindow->SetDesiredUpdateRate(window.Interactor->GetDesiredUpdateRate());
+  for (int i = 0; i < repeats; ++i)
+  {
+    window.Renderer->GetActiveCamera()->Azimuth(i % 2 ? -2.0 : 2.0);
+    const auto t = Clock::now();
+    window.RenderWindow->Render();
+    window.RenderWindow->WaitForCompletion();
+    drag.push_back(SecondsSince(t));
+  }
+  window.RenderWindow->SetDesiredUpdateRate(window.Interactor->GetStillUpdateRate());
+  window.Renderer->GetActiveCamera()->Azimuth(0.0);
+  window.RenderWindow->Render();
   for (int i = 0; i < repeats; ++i)
   {
     window.Interactor->SetKeySym(i % 2 ? "7" : "8");
@@ -154,9 +171,10 @@ int RunCase(qarn::RayCaster kind, int n, const char* png)
   const long residentAfter = ResidentKiB();
   WritePng(window.RenderWindow, png);
 
-  std::printf("%-10s %4d^3 uint16  first %7.3f s  still %7.3f s  key %7.3f s  memory %+7.1f MiB\n",
+  std::printf("%-6s %3d^3 uint16  first %6.3f s  still %6.3f s  key %6.3f s  drag %6.3f s"
+              "  memory %+6.1f MiB\n",
     kind == qarn::RayCaster::Gpu ? "gpu" : "fixed", n, first, Median(still), Median(key),
-    (residentAfter - residentBefore) / 1024.0);
+    Median(drag), (residentAfter - residentBefore) / 1024.0);
   return 0;
 }
 
@@ -192,7 +210,7 @@ int RunAll(const std::string& self, const std::string& folder)
     SideBySide(stem + "-fixed.png", stem + "-gpu.png", stem + ".png");
     std::remove((stem + "-fixed.png").c_str());
     std::remove((stem + "-gpu.png").c_str());
-    std::printf("pictures   %s.png (fixed-point left, GPU right)\n", stem.c_str());
+    std::printf("pictures %s.png (fixed-point left, GPU right)\n", stem.c_str());
     std::fflush(stdout);
   }
   return failures ? 1 : 0;
@@ -205,7 +223,7 @@ int main(int argc, char* argv[])
   {
     const auto start = Clock::now();
     const qarn::RayCaster kind = qarn::ChooseRayCaster();
-    std::printf("choice     %-6s  %.3f s\n", kind == qarn::RayCaster::Gpu ? "gpu" : "fixed",
+    std::printf("choice %-6s  %.3f s\n", kind == qarn::RayCaster::Gpu ? "gpu" : "fixed",
       SecondsSince(start));
     return 0;
   }
