@@ -27,8 +27,9 @@ function qarn_surface(varargin)
 %     middle button  pan the view (or shift + left)
 %     right button   zoom (or the wheel)
 %     r              reset the camera so the whole volume is in view
-%     f              fly to the point under the pointer
-%     p              VTK's pick under the pointer (outlines what it hits)
+%     f, p           VTK's fly-to and pick keys: they act on props that
+%                    VTK's picker finds, which a ray-cast volume is not, so
+%                    nothing happens here
 %     j / t          joystick / trackball camera motion (starts in trackball)
 %     c / a          move the camera / move the volume itself
 %     e or q         close the window and return

@@ -21,10 +21,10 @@ function module_help(name)
   switch name
     case 'qarn_mip'
       form = 'qarn_mip(V, s)';
-      keys = [keys, {'r', 'f', 'p'}];
+      keys = [keys, {'r', 'f, p'}];
     case 'qarn_surface'
       form = 'qarn_surface(V, s, iso)';
-      keys = [keys, {'4 / 5 / 6', '7 / 8', '9 / 0', 'r', 'f', 'p'}];
+      keys = [keys, {'4 / 5 / 6', '7 / 8', '9 / 0', 'r', 'f, p'}];
     otherwise
       form = ['P = ' name '(V, s)'];
       keys = [keys, {'p', 'r', 'l', '1 / 2 / 3', '4 / 5 / 6', '7 / 8', '9 / 0', 'w / s', 'f'}];
