@@ -7,7 +7,8 @@
 //            until its frame is drawn (median);
 //   drag   - one frame at the interactor's interactive update rate, as while
 //            the user turns the view with the mouse (median);
-// and the resident memory the scene adds. Writes the last frame as a PNG.
+// and the resident memory that the scene, the window and its OpenGL context
+// add. Writes the last frame as a PNG.
 //
 //   surface_bench [DIR]            every case, each in a process of its own,
 //                                  128^3 and 256^3, both ray casters; writes
@@ -171,9 +172,9 @@ int RunCase(qarn::RayCaster kind, int n, const char* png)
   const long residentAfter = ResidentKiB();
   WritePng(window.RenderWindow, png);
 
-  std::printf("%-6s %3d^3 uint16  first %6.3f s  still %6.3f s  key %6.3f s  drag %6.3f s"
-              "  memory %+6.1f MiB\n",
-    kind == qarn::RayCaster::Gpu ? "gpu" : "fixed", n, first, Median(still), Median(key),
+  std::printf("surface %4d^3 uint16  %-5s  first %7.3f s  still %7.3f s  key %7.3f s"
+              "  drag %7.3f s  memory %+6.1f MiB\n",
+    n, kind == qarn::RayCaster::Gpu ? "gpu" : "fixed", first, Median(still), Median(key),
     Median(drag), (residentAfter - residentBefore) / 1024.0);
   return 0;
 }
@@ -210,7 +211,7 @@ int RunAll(const std::string& self, const std::string& folder)
     SideBySide(stem + "-fixed.png", stem + "-gpu.png", stem + ".png");
     std::remove((stem + "-fixed.png").c_str());
     std::remove((stem + "-gpu.png").c_str());
-    std::printf("pictures %s.png (fixed-point left, GPU right)\n", stem.c_str());
+    std::printf("surface pictures: %s.png (fixed-point left, GPU right)\n", stem.c_str());
     std::fflush(stdout);
   }
   return failures ? 1 : 0;
@@ -223,8 +224,8 @@ int main(int argc, char* argv[])
   {
     const auto start = Clock::now();
     const qarn::RayCaster kind = qarn::ChooseRayCaster();
-    std::printf("choice %-6s  %.3f s\n", kind == qarn::RayCaster::Gpu ? "gpu" : "fixed",
-      SecondsSince(start));
+    std::printf("surface ray caster chosen on this display: %s (choice took %.3f s)\n",
+      kind == qarn::RayCaster::Gpu ? "gpu" : "fixed", SecondsSince(start));
     return 0;
   }
   if (argc <= 2)
