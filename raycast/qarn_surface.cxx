@@ -46,6 +46,9 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   vtkNew<vtkVolumeProperty> property;
   property->SetInterpolationTypeToLinear();
   property->ShadeOn(0);
+  // On software OpenGL the fixed-point caster draws the isosurface about ten
+  // times faster than the GPU one (bench/surface_bench), with some banding
+  // from its quantised normals; on hardware the GPU one is fast and smooth.
   const qarn::RayCaster kind = qarn::ChooseRayCaster();
   qarn::IsosurfaceFunction isoFunction(kind, property, image->GetScalarRange());
   isoFunction.SetIsoValue(iso);
