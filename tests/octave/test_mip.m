@@ -30,6 +30,16 @@ function test_mip()
          'cube %dx%d pixels at s = 2.5 against %dx%d at s = 1', w, h, w1, h1);
   assert(abs(w - h) <= 2, 'cube %dx%d pixels at s = 2.5 is not square', w, h);
 
+  % A call that asks for a value gets none: the module assigns no output.
+  log = qarn_drive('close');
+  try
+    out = qarn_mip(V, 1);
+  catch err
+    assert(~isempty(strfind(err.message, 'undefined')), 'unexpected error: %s', err.message);
+  end
+  qarn_drive_result(log);
+  assert(~exist('out', 'var'), 'qarn_mip returned a value');
+
   % The host can unload the module and load it again.
   clear qarn_mip
   closed_call(V);
