@@ -1,7 +1,8 @@
 function test_mip()
   % TEST_MIP  qarn_mip end to end under real X input: 'd' writes the
   %   projection to qarn.tif, the close button returns the call, the volume is
-  %   left as it was, and the module keeps working across calls and clears.
+  %   left as it was, a 2-D V shows, and the module keeps working across calls
+  %   and clears.
   V = cube_volume();
   V0 = V;
   V0(1) = V0(1);  % an unshared copy, so that a write through the module shows
@@ -29,6 +30,12 @@ function test_mip()
   assert(w / w1 > 0.5 && w / w1 < 0.75 && h / h1 > 0.5 && h / h1 < 0.75, ...
          'cube %dx%d pixels at s = 2.5 against %dx%d at s = 1', w, h, w1, h1);
   assert(abs(w - h) <= 2, 'cube %dx%d pixels at s = 2.5 is not square', w, h);
+
+  % A 2-D V is one slice: its projection is the slice itself.
+  slice = snapshot(V(:, :, 16), 1);
+  assert(all(slice(240, 320, :) > 200) && isequal(reshape(slice(1, 1, :), 1, 3), background), ...
+         'a 2-D V shows centre %s, corner %s', mat2str(slice(240, 320, :)(:)'), ...
+         mat2str(slice(1, 1, :)(:)'));
 
   % A call that asks for a value gets none: the module assigns no output.
   log = qarn_drive('close');
