@@ -2,15 +2,20 @@
 
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkOpenGLRenderWindow.h>
+#include <vtkOpenGLState.h>
 #include <vtkRenderWindow.h>
 
+#include <vtk_glew.h> // GL_MAX_3D_TEXTURE_SIZE
+
+#include <algorithm>
 #include <string>
 
 namespace qarn
 {
-RayCaster ChooseRayCaster()
+RayCaster ChooseRayCaster(vtkImageData* image)
 {
   vtkNew<vtkRenderWindow> probe;
   probe->SetOffScreenRendering(1);
@@ -25,6 +30,13 @@ RayCaster ChooseRayCaster()
   const std::string::size_type at = capabilities.find("OpenGL renderer string:");
   const std::string renderer =
     at == std::string::npos ? "" : capabilities.substr(at, capabilities.find('\n', at) - at);
+  int max3DTextureSize = 0;
+  openGLWindow->GetState()->vtkglGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &max3DTextureSize);
+  return ChooseRayCaster(renderer, max3DTextureSize, image ? image->GetDimensions() : nullptr);
+}
+
+RayCaster ChooseRayCaster(const std::string& renderer, int max3DTextureSize, const int* dims)
+{
   for (const char* software : { "llvmpipe", "softpipe", "swrast", "Software Rasterizer" })
   {
     if (renderer.find(software) != std::string::npos)
@@ -32,7 +44,11 @@ RayCaster ChooseRayCaster()
       return RayCaster::FixedPoint;
     }
   }
-  return renderer.empty() ? RayCaster::FixedPoint : RayCaster::Gpu;
+  if (renderer.empty() || (dims && std::max({ dims[0], dims[1], dims[2] }) > max3DTextureSize))
+  {
+    return RayCaster::FixedPoint;
+  }
+  return RayCaster::Gpu;
 }
 
 vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind)

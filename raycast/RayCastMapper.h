@@ -4,6 +4,10 @@
 #include <vtkSmartPointer.h>
 #include <vtkVolumeMapper.h>
 
+#include <string>
+
+class vtkImageData;
+
 namespace qarn
 {
 // VTK 9 has no vtkVolumeRayCastMapper with pluggable ray functions. Its
@@ -20,7 +24,15 @@ enum class RayCaster
 // caster runs on the CPU and is the slower of the two. Asks a throwaway 1 by 1
 // off-screen window, since the viewer's own window has no context before its
 // first render and the scene must be complete by then.
-RayCaster ChooseRayCaster();
+// Given the image, the fixed-point caster also when an axis of the image is
+// longer than the largest 3-D texture the OpenGL driver takes: the GPU caster
+// then draws nothing at all, while the fixed-point one reads the image in
+// place at any size.
+RayCaster ChooseRayCaster(vtkImageData* image = nullptr);
+
+// The choice itself, from the OpenGL renderer string, the driver's largest
+// 3-D texture and the image's dimensions (null: any image fits).
+RayCaster ChooseRayCaster(const std::string& renderer, int max3DTextureSize, const int* dims);
 
 vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind);
 }

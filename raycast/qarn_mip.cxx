@@ -33,7 +33,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   // in reverse: the window objects before the volume, the image last.
   vtkNew<vtkVolumeProperty> property;
   property->SetInterpolationTypeToLinear();
-  const auto mapper = qarn::NewRayCastMapper(qarn::ChooseRayCaster());
+  const auto mapper = qarn::NewRayCastMapper(qarn::ChooseRayCaster(image));
   mapper->SetBlendModeToMaximumIntensity();
   // The ray casters sample between voxels, so an axis of one voxel (a 2-D V
   // is one slice) has no depth and the volume shows nothing. Such an axis is

@@ -1,0 +1,28 @@
+// Which ray caster a viewer gets, by renderer and image size.
+#include "RayCastMapper.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using qarn::RayCaster;
+
+TEST(RayCasterChoice, GpuOnlyOnHardwareOpenGLForAnImageItsTexturesHold)
+{
+  const std::string hardware = "OpenGL renderer string: NVIDIA GeForce RTX 3060/PCIe/SSE2";
+  const std::string llvmpipe = "OpenGL renderer string: llvmpipe (LLVM 15.0.6, 256 bits)";
+  const int fits[3] = { 512, 512, 2048 };
+  const int tooLong[3][3] = { { 2049, 4, 4 }, { 4, 2049, 4 }, { 4, 4, 2049 } };
+  EXPECT_EQ(qarn::ChooseRayCaster(hardware, 2048, nullptr), RayCaster::Gpu);
+  EXPECT_EQ(qarn::ChooseRayCaster(hardware, 2048, fits), RayCaster::Gpu);
+  for (const auto& dims : tooLong)
+  {
+    // The GPU caster would leave the window empty: it cannot make the texture.
+    EXPECT_EQ(qarn::ChooseRayCaster(hardware, 2048, dims), RayCaster::FixedPoint)
+      << dims[0] << "x" << dims[1] << "x" << dims[2];
+  }
+  EXPECT_EQ(qarn::ChooseRayCaster(llvmpipe, 2048, fits), RayCaster::FixedPoint);
+  EXPECT_EQ(qarn::ChooseRayCaster("", 2048, fits), RayCaster::FixedPoint)
+    << "a renderer that does not say what it is";
+}
+}
