@@ -46,6 +46,8 @@ function module = surface()
     'iso empty',      {V, 1, []},       'isoNotScalar', 'real numeric scalar', 'size 0x0'
     'iso a matrix',   {V, 1, [1 2]},    'isoNotScalar', 'real numeric scalar', 'size 1x2'
     'iso complex',    {V, 1, 1 + 2i},   'isoNotScalar', 'real numeric scalar', 'complex'
+    'iso NaN',        {V, 1, NaN},      'isoValue',     'must be finite',      'got NaN'
+    'iso -Inf',       {V, 1, -Inf},     'isoValue',     'must be finite',      'got -Inf'
     'iso logical',    {V, 1, true},     'isoNotScalar', 'real numeric scalar', 'class logical'
     % Both ray casters show an empty window at these, and the keys' steps
     % cannot leave them.
