@@ -47,11 +47,12 @@ function test_mip()
   qarn_drive_result(log);
   assert(~exist('out', 'var'), 'qarn_mip returned a value');
 
-  % The host can unload the module and load it again.
+  % The host can unload the module and load it again; the interactor
+  % style's exit keys end the call as the close button does.
   clear qarn_mip
-  closed_call(V);
+  closed_call(V, 'key', 'e');
   clear all
-  closed_call(cube_volume());
+  closed_call(cube_volume(), 'key', 'q');
 end
 
 function V = cube_volume()
@@ -71,8 +72,8 @@ function I = snapshot(V, s)
   I = imread('qarn.tif');
 end
 
-function closed_call(V)
-  log = qarn_drive('close');
+function closed_call(V, varargin)
+  log = qarn_drive(varargin{:});
   qarn_mip(V, 1);
   qarn_drive_result(log);
 end
