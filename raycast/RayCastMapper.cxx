@@ -1,5 +1,7 @@
 #include "RayCastMapper.h"
 
+#include "XDisplay.h"
+
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
 #include <vtkImageData.h>
@@ -17,7 +19,12 @@ namespace qarn
 {
 RayCaster ChooseRayCaster(vtkImageData* image)
 {
+  const XDisplayConnection display;
   vtkNew<vtkRenderWindow> probe;
+  if (display.Get())
+  {
+    probe->SetDisplayId(display.Get());
+  }
   probe->SetOffScreenRendering(1);
   probe->SetSize(1, 1);
   auto* openGLWindow = vtkOpenGLRenderWindow::SafeDownCast(probe);

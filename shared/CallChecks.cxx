@@ -1,5 +1,7 @@
 #include "CallChecks.h"
 
+#include "XDisplay.h"
+
 #include <vtkRenderingOpenGLConfigure.h> // VTK_USE_X
 
 #include <cmath>
@@ -129,7 +131,7 @@ void CheckDisplay(const char* module)
     Fail(module, "noDisplay",
       "cannot open a window: no X display is set (the DISPLAY environment variable is empty).");
   }
-  Display* display = XOpenDisplay(name);
+  Display* display = static_cast<Display*>(OpenXDisplay(name));
   if (!display)
   {
     Fail(module, "noDisplay",

@@ -38,6 +38,10 @@ namespace qarn
 {
 ViewerWindow::ViewerWindow()
 {
+  if (this->Display.Get())
+  {
+    this->RenderWindow->SetDisplayId(this->Display.Get());
+  }
   this->RenderWindow->AddRenderer(this->Renderer);
   this->Interactor->SetRenderWindow(this->RenderWindow);
 }

@@ -1,6 +1,8 @@
 #ifndef qarn_ViewerWindow_h
 #define qarn_ViewerWindow_h
 
+#include "XDisplay.h"
+
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -15,10 +17,13 @@ namespace qarn
 // The one renderer, render window and interactor of a viewer call, made and
 // connected in that order. Members are destroyed in reverse, so the
 // interactor goes before the render window and the window before the renderer.
+// The window and the interactor share the call's own X connection, closed
+// after all three.
 struct ViewerWindow
 {
   ViewerWindow();
 
+  XDisplayConnection Display;
   vtkNew<vtkRenderer> Renderer;
   vtkNew<vtkRenderWindow> RenderWindow;
   vtkNew<vtkRenderWindowInteractor> Interactor;
