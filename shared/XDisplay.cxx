@@ -23,7 +23,7 @@ void* OpenXDisplay(const char* name)
     {
       return display;
     }
-    if (errno != EAGAIN)
+    if (errno != EAGAIN && errno != ECONNRESET && errno != EINTR)
     {
       break;
     }

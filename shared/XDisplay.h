@@ -3,10 +3,10 @@
 
 namespace qarn
 {
-// XOpenDisplay(name), or null. A busy X server's socket may refuse a
-// connection for the moment (EAGAIN; measured here on Xvfb in about one
-// attempt of fifteen), so such a refusal is tried again for up to a second.
-// Any other failure returns at once. Without X support, always null.
+// XOpenDisplay(name), or null. A busy X server may refuse or drop a
+// connection for the moment (EAGAIN, ECONNRESET; measured here on Xvfb in
+// about one attempt of twelve), so such a failure is tried again for up to a
+// second. Any other failure returns at once. Without X support, always null.
 void* OpenXDisplay(const char* name);
 
 // One connection to the X display named by DISPLAY, open for the holder's
