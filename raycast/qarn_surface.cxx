@@ -49,7 +49,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   // On software OpenGL the fixed-point caster draws the isosurface about ten
   // times faster than the GPU one (bench/surface_bench), with some banding
   // from its quantised normals; on hardware the GPU one is fast and smooth.
-  const qarn::RayCaster kind = qarn::ChooseRayCaster();
+  const qarn::RayCaster kind = qarn::ChooseRayCaster(image);
   qarn::IsosurfaceFunction isoFunction(kind, property, image->GetScalarRange());
   isoFunction.SetIsoValue(iso);
   const auto mapper = qarn::NewRayCastMapper(kind);
