@@ -1,7 +1,9 @@
 // Maximum-intensity viewer benchmark: each ray caster on a uint16 phantom of
 // n^3 voxels, in a real 640x480 window started as qarn_mip starts it, timing
 //   first  - from building the pipeline to the end of the start-up sequence;
-//   still  - one full-quality frame after a small camera turn (median of 10).
+//   still  - one full-quality frame after a small camera turn (median of 10);
+//   drag   - one frame at the interactor's interactive update rate, as while
+//            the user turns the view with the mouse (median of 10).
 // Needs an X display.
 //
 //   mip_bench [N...]      one line per ray caster and size; default 128 256
@@ -81,9 +83,23 @@ void Run(qarn::RayCaster kind, int n)
     window.RenderWindow->WaitForCompletion();
     still.push_back(SecondsSince(frame));
   }
+  // While the user drags, the interactor asks for its interactive update rate
+  // and both ray casters trade sampling for speed.
+  std::vector<double> drag;
+  window.RenderWindow->SetDesiredUpdateRate(window.Interactor->GetDesiredUpdateRate());
+  for (int i = 0; i < 10; ++i)
+  {
+    window.Renderer->GetActiveCamera()->Azimuth(5);
+    const Clock::time_point frame = Clock::now();
+    window.RenderWindow->Render();
+    window.RenderWindow->WaitForCompletion();
+    drag.push_back(SecondsSince(frame));
+  }
   std::sort(still.begin(), still.end());
-  std::printf("mip    %4d^3 uint16  %-5s  first %7.3f s  still %7.3f s\n", n,
-    kind == qarn::RayCaster::Gpu ? "gpu" : "fixed", first, still[still.size() / 2]);
+  std::sort(drag.begin(), drag.end());
+  std::printf("mip    %4d^3 uint16  %-5s  first %7.3f s  still %7.3f s  drag %7.3f s\n", n,
+    kind == qarn::RayCaster::Gpu ? "gpu" : "fixed", first, still[still.size() / 2],
+    drag[drag.size() / 2]);
   std::fflush(stdout);
 }
 }

@@ -5,6 +5,9 @@
 //            i.e. until the user sees the first frame;
 //   key    - a window/level key press ('8' or '7' through the key observer)
 //            until its annotated frame is drawn (median of 10);
+//   still  - one full-quality frame after a small camera turn (median of 10);
+//   drag   - one frame at the interactor's interactive update rate, as while
+//            the user turns the view with the mouse (median of 10);
 // and the peak resident memory the scene adds to the volume. Needs an X
 // display.
 //
@@ -15,6 +18,7 @@
 #include "PlaneScene.h"
 #include "ViewerWindow.h"
 
+#include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
@@ -116,11 +120,29 @@ int RunCase(bool slice, int n)
     scene.Window.RenderWindow->WaitForCompletion();
     key.push_back(SecondsSince(t));
   }
+  // A frame after a small camera turn, at full quality and at the
+  // interactive update rate the interactor asks for while the user drags.
+  std::vector<double> still, drag;
+  for (auto* frames : { &still, &drag })
+  {
+    scene.Window.RenderWindow->SetDesiredUpdateRate(frames == &still
+        ? scene.Window.Interactor->GetStillUpdateRate()
+        : scene.Window.Interactor->GetDesiredUpdateRate());
+    for (int i = 0; i < 10; ++i)
+    {
+      scene.Window.Renderer->GetActiveCamera()->Azimuth(5);
+      const auto t = Clock::now();
+      scene.Window.RenderWindow->Render();
+      scene.Window.RenderWindow->WaitForCompletion();
+      frames->push_back(SecondsSince(t));
+    }
+  }
   const long peak = StatusKiB("VmHWM:");
 
-  std::printf("%-10s %4d^3 uint16 (%5.1f MiB)  first %7.3f s  key %7.3f s  peak %+7.1f MiB\n",
+  std::printf("%-10s %4d^3 uint16 (%5.1f MiB)  first %7.3f s  key %7.3f s  still %7.3f s  "
+              "drag %7.3f s  peak %+7.1f MiB\n",
     slice ? "qarn_slice" : "qarn_mpr", n, image->GetActualMemorySize() / 1024.0, first,
-    Median(key), (peak - before) / 1024.0);
+    Median(key), Median(still), Median(drag), (peak - before) / 1024.0);
   return 0;
 }
 }

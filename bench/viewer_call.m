@@ -12,7 +12,7 @@ function viewer_call(viewer, n)
                  'qarn_mpr', @(V) qarn_mpr(V, 1), ...
                  'qarn_slice', @(V) qarn_slice(V, 1));
   call = calls.(viewer);
-  V = phantom(n);
+  V = qarn_phantom(n);
   try
     feval(viewer);  % a refused call: loads the module and VTK, opens nothing
   catch
@@ -38,20 +38,6 @@ function viewer_call(viewer, n)
   assert(~isempty(frames), 'no frame was drawn');
   printf('result %s %d %.3f %.3f %.1f %.1f\n', viewer, n, frames(1) - start, ...
          returned - start, (peak - before) / 1024, numel(V) * 2 / 2^20);
-end
-
-function V = phantom(n)
-  % As in bench/mip_bench.cxx: a ball of 1000 of radius n/3 with a cube of
-  % 2000 off its centre, in 0; made a slice at a time.
-  V = zeros(n, n, n, 'uint16');
-  c = (n - 1) / 2;
-  [x, y] = ndgrid(0:n - 1, 0:n - 1);
-  in_cube = @(i) i >= floor(n / 2) & i < floor(5 * n / 8);
-  for z = 0:n - 1
-    slice = uint16(1000 * ((x - c).^2 + (y - c).^2 + (z - c)^2 <= (n / 3)^2));
-    slice(in_cube(x) & in_cube(y) & in_cube(z)) = 2000;
-    V(:, :, z + 1) = slice;
-  end
 end
 
 function kib = status_kib(field)
