@@ -36,6 +36,8 @@ function test_package()
     assert(in_package(name) && strcmp(file(end-3:end), '.mex'), '%s resolves to "%s"', name, file);
     text = help(name);
     assert(~isempty(strfind(text, upper(name))), 'help %s: %s', name, text);
+    [names, ~] = lookfor(name);
+    assert(any(strcmp(names, name)), 'lookfor %s does not find it in the package', name);
     try
       feval(name);
       error('%s with no inputs returned', name);
