@@ -50,6 +50,12 @@ void OpenWindow(ViewerWindow& window)
 {
   window.Renderer->SetBackground(0.1, 0.1, 0.2);
   window.RenderWindow->SetSize(640, 480);
+  // VTK 9.1 caches what the renderer's aspect ratio was computed from but
+  // leaves that cache uninitialized: a renderer made where an earlier one lay
+  // can find it matching and keep its initial ratio 1, with which the
+  // fixed-point ray caster casts its rays, stretching the picture. With the
+  // window's own ratio set first, a match and a recomputation both give it.
+  window.Renderer->SetAspect(640.0 / 480.0, 1.0);
   window.RenderWindow->Render();
 }
 

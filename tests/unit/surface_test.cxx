@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -138,7 +139,8 @@ struct SurfaceScene
 
 // One sequence of key presses from a starting value; after each press the
 // observer holds the listed value, and each listed value costs one render
-// (std::nullopt: the key must change nothing and render nothing).
+// (std::nullopt: the key must change nothing and render nothing; 'd' writes
+// the snapshot besides).
 struct KeySequence
 {
   const char* Name;
@@ -153,6 +155,7 @@ const KeySequence KeySequences[] = {
   { "FractionKept", 99.5, { { "8", 109.5 }, { "7", 99.5 }, { "0", 199.5 } } },
   { "BelowZeroUnbounded", 50.0, { { "9", -50.0 }, { "7", -60.0 }, { "0", 40.0 } } },
   { "SamePresetRendersAgain", 500.0, { { "4", 500.0 }, { "4", 500.0 } } },
+  { "SnapshotChangesNothing", 1000.0, { { "d", std::nullopt }, { "8", 1010.0 }, { "d", std::nullopt } } },
   // Only the first character counts, compared exactly.
   { "LongKeySymsByFirstCharacter", 1000.0, { { "0xyz", 1100.0 }, { "4th", 500.0 } } },
   { "OtherKeysDoNothing", 1000.0,
@@ -177,11 +180,14 @@ TEST_P(SurfaceKeyObserver, EachChangeIsRenderedOnceAtTheObserversValue)
   {
     SCOPED_TRACE(std::string("key ") + (keySym ? keySym : "(none)"));
     const int rendersBefore = scene.Renders;
+    std::filesystem::remove("qarn.tif");
     scene.Press(keySym);
     expected = value.value_or(expected);
     EXPECT_EQ(scene.KeyCallback->IsoValue, expected);
     EXPECT_EQ(scene.Renders - rendersBefore, value ? 1 : 0);
     scene.ExpectRenderedAt(expected);
+    EXPECT_EQ(std::filesystem::exists("qarn.tif"), keySym && keySym[0] == 'd')
+      << "only 'd' writes the snapshot";
   }
 }
 
@@ -303,6 +309,19 @@ TEST_P(SurfacePicture, NoSurfaceWhenTheValueLeavesTheDatasRange)
       scene.Press("8"); // up to 20, back inside the range
     }
     EXPECT_GT(this->Snapshot(scene).Foreground, 0) << "the surface did not come back";
+  }
+}
+
+// The fixed-point ray caster casts its rays with the renderer's aspect ratio.
+// VTK 9.1 keeps the inputs of that ratio in a cache it never initializes, so
+// a renderer made where an earlier one lay could keep the ratio 1 and show
+// the sphere stretched in every later window of the session.
+TEST(SurfaceWindows, EachNewWindowRendersAtItsOwnAspectRatio)
+{
+  for (int call = 0; call < 16; ++call)
+  {
+    SurfaceScene scene(Ball{ 16, 2000.0, VTK_UNSIGNED_SHORT }, RayCaster::FixedPoint, 1000.0);
+    ASSERT_DOUBLE_EQ(scene.Window.Renderer->GetAspect()[0], 640.0 / 480.0) << "window " << call;
   }
 }
 
