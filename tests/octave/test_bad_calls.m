@@ -48,12 +48,8 @@ function module = surface()
     'iso complex',    {V, 1, 1 + 2i},   'isoNotScalar', 'real numeric scalar', 'complex'
     'iso NaN',        {V, 1, NaN},      'isoValue',     'must be finite',      'got NaN'
     'iso -Inf',       {V, 1, -Inf},     'isoValue',     'must be finite',      'got -Inf'
+    'iso Inf',        {V, 1, Inf},      'isoValue',     'must be finite',      'got Inf\.'
     'iso logical',    {V, 1, true},     'isoNotScalar', 'real numeric scalar', 'class logical'
-    % Both ray casters show an empty window at these, and the keys' steps
-    % cannot leave them.
-    'iso = NaN',      {V, 1, NaN},      'isoValue',     'must be finite',      'got NaN\.'
-    'iso = Inf',      {V, 1, Inf},      'isoValue',     'must be finite',      'got Inf\.'
-    'iso = -Inf',     {V, 1, -Inf},     'isoValue',     'must be finite',      'got -Inf\.'
   });
 end
 
