@@ -43,7 +43,3 @@ function(qarn_add_mex name)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${name}.m ${PROJECT_BINARY_DIR}/${name}.m COPYONLY)
   set_property(GLOBAL APPEND PROPERTY QARN_MEX_MODULES ${name})
 endfunction()
-
-# The Octave package (the dist target) holds every module: it is defined once
-# the whole tree has been read.
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL include QarnDist)
