@@ -13,17 +13,22 @@
 #include <vtk_glew.h> // GL_MAX_3D_TEXTURE_SIZE
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace qarn
 {
-RayCaster ChooseRayCaster(vtkImageData* image)
+RayCaster ChooseRayCaster(vtkImageData* image, void* display)
 {
-  const XDisplayConnection display;
-  vtkNew<vtkRenderWindow> probe;
-  if (display.Get())
+  std::optional<XDisplayConnection> ownDisplay;
+  if (!display)
   {
-    probe->SetDisplayId(display.Get());
+    display = ownDisplay.emplace().Get();
+  }
+  vtkNew<vtkRenderWindow> probe;
+  if (display)
+  {
+    probe->SetDisplayId(display);
   }
   probe->SetOffScreenRendering(1);
   probe->SetSize(1, 1);

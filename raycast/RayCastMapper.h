@@ -27,8 +27,11 @@ enum class RayCaster
 // Given the image, the fixed-point caster also when an axis of the image is
 // longer than the largest 3-D texture the OpenGL driver takes: the GPU caster
 // then draws nothing at all, while the fixed-point one reads the image in
-// place at any size.
-RayCaster ChooseRayCaster(vtkImageData* image = nullptr);
+// place at any size. Given the viewer's X connection (ViewerWindow::Display),
+// the probe uses it: the OpenGL driver that it loads then stays loaded for
+// the viewer's window, instead of being unloaded with the probe's own
+// connection and loaded again.
+RayCaster ChooseRayCaster(vtkImageData* image = nullptr, void* display = nullptr);
 
 // The choice itself, from the OpenGL renderer string, the driver's largest
 // 3-D texture and the image's dimensions (null: any image fits).

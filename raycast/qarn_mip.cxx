@@ -28,12 +28,19 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
   image->SetSpacing(1.0, 1.0, s);
 
-  // 3-8. Volume pipeline: trilinear sampling, the property's default transfer
+  // 3. Window objects, and with them the call's X connection, which the ray
+  // caster choice shares so that the OpenGL driver is loaded once.
+  qarn::ViewerWindow window;
+
+  // 4-8. Volume pipeline: trilinear sampling, the property's default transfer
   // functions, each ray keeping its largest scalar value. Locals are released
-  // in reverse: the window objects before the volume, the image last.
+  // in reverse, yet the renderer holds the volume (and so the mapper and the
+  // property) until the window objects go: they are destroyed after the
+  // interactor, the render window and the renderer, and the image last.
   vtkNew<vtkVolumeProperty> property;
   property->SetInterpolationTypeToLinear();
-  const auto mapper = qarn::NewRayCastMapper(qarn::ChooseRayCaster(image));
+  const auto mapper =
+    qarn::NewRayCastMapper(qarn::ChooseRayCaster(image, window.Display.Get()));
   mapper->SetBlendModeToMaximumIntensity();
   // The ray casters sample between voxels, so an axis of one voxel (a 2-D V
   // is one slice) has no depth and the volume shows nothing. Such an axis is
@@ -55,7 +62,6 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   vtkNew<vtkVolume> volume;
   volume->SetMapper(mapper);
   volume->SetProperty(property);
-  qarn::ViewerWindow window;
   window.Renderer->AddVolume(volume);
 
   // 9. Start-up sequence.
