@@ -46,4 +46,20 @@ function test_surface()
   rim = cols(1) + round(width / 10);
   assert(brightness(middle, 320) > brightness(middle, rim) + 40, ...
          'no shading: middle %.0f, rim %.0f', brightness(middle, 320), brightness(middle, rim));
+
+  % A 2-D V, one slice of the ball, is no empty window: it shows the disc
+  % where the slice reaches the iso-value, in the middle of the window.
+  delete('qarn.tif');
+  log_file = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
+  qarn_surface(V(:, :, n/2), 1, 1000);
+  qarn_drive_result(log_file);
+  I = imread('qarn.tif');
+  foreground = any(I ~= background, 3);
+  rows = find(any(foreground, 2));
+  cols = find(any(foreground, 1));
+  assert(~isempty(rows), 'a 2-D V shows nothing');
+  assert(abs(numel(rows) - numel(cols)) <= 2, 'the disc of a 2-D V is %dx%d pixels', ...
+         numel(cols), numel(rows));
+  assert(abs(mean(cols([1 end])) - 320.5) <= 2 && abs(mean(rows([1 end])) - 240.5) <= 2, ...
+         'the disc of a 2-D V is not centred');
 end
