@@ -41,17 +41,23 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
   image->SetSpacing(1.0, 1.0, s);
 
-  // 4-9. Volume pipeline: trilinear sampling, shading, the property's default
+  // 4. Window objects, and with them the call's X connection, which the ray
+  // caster choice shares so that the OpenGL driver is loaded once.
+  qarn::ViewerWindow window;
+
+  // 5-9. Volume pipeline: trilinear sampling, shading, the property's default
   // colour, each ray stopping at the surface where the volume takes the
-  // iso-value. Locals are released in reverse: the window objects before the
-  // volume, the image last.
+  // iso-value. Locals are released in reverse, yet the renderer holds the
+  // volume (and so the mapper and the property) until the window objects go:
+  // they are destroyed after the interactor, the render window and the
+  // renderer, and the image last.
   vtkNew<vtkVolumeProperty> property;
   property->SetInterpolationTypeToLinear();
   property->ShadeOn(0);
   // On software OpenGL the fixed-point caster draws the isosurface about ten
   // times faster than the GPU one (bench/surface_bench), with some banding
   // from its quantised normals; on hardware the GPU one is fast and smooth.
-  const qarn::RayCaster kind = qarn::ChooseRayCaster(image);
+  const qarn::RayCaster kind = qarn::ChooseRayCaster(image, window.Display.Get());
   qarn::IsosurfaceFunction isoFunction(kind, property, image->GetScalarRange());
   isoFunction.SetIsoValue(iso);
   const auto mapper = qarn::NewRayCastMapper(kind);
@@ -77,7 +83,6 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   vtkNew<vtkVolume> volume;
   volume->SetMapper(mapper);
   volume->SetProperty(property);
-  qarn::ViewerWindow window;
   window.Renderer->AddVolume(volume);
 
   // 10. Start-up sequence.
