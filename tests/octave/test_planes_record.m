@@ -23,6 +23,7 @@ function test_planes_record()
     if exist('qarn.tif', 'file')
       delete('qarn.tif');
     end
+    qarn_no_window();
     log = qarn_drive(actions{:}, 'close');
     P = feval(name, V, s);
     qarn_drive_result(log);

@@ -17,6 +17,7 @@ function test_planes_start()
     if exist('qarn.tif', 'file')
       delete('qarn.tif');
     end
+    qarn_no_window();
     log = qarn_drive(keys{:}, 'key', 'd', 'wait-file', 'qarn.tif', 'close');
     P = feval(name, V, 2.5);
     qarn_drive_result(log);
