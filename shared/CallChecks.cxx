@@ -37,6 +37,22 @@ std::string SizeOf(const mxArray* array)
   return size;
 }
 
+// A value as the host prints it: NaN, Inf, -Inf, or %g.
+std::string ValueText(double value)
+{
+  if (std::isnan(value))
+  {
+    return "NaN";
+  }
+  if (std::isinf(value))
+  {
+    return value > 0 ? "Inf" : "-Inf";
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 bool IsAcceptedClass(const mxArray* array)
 {
   return mxIsUint8(array) || mxIsInt8(array) || mxIsUint16(array) || mxIsInt16(array) ||
@@ -114,12 +130,20 @@ double GetSpacing(const char* module, const mxArray* value)
   const double s = GetRealScalar(module, value, "the slice spacing s", "spacingNotScalar");
   if (!std::isfinite(s) || s == 0.0)
   {
-    char given[64];
-    std::snprintf(given, sizeof given, "%g", s);
     Fail(module, "spacingValue",
-      std::string("the slice spacing s must be finite and not zero; got ") + given + ".");
+      "the slice spacing s must be finite and not zero; got " + ValueText(s) + ".");
   }
   return s;
+}
+
+double GetIsoValue(const char* module, const mxArray* value)
+{
+  const double iso = GetRealScalar(module, value, "the iso-value iso", "isoNotScalar");
+  if (!std::isfinite(iso))
+  {
+    Fail(module, "isoValue", "the iso-value iso must be finite; got " + ValueText(iso) + ".");
+  }
+  return iso;
 }
 
 void CheckDisplay(const char* module)

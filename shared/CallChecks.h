@@ -22,6 +22,10 @@ double GetRealScalar(const char* module, const mxArray* value, const char* name,
 // The slice spacing s: a real numeric scalar that is finite and not zero.
 double GetSpacing(const char* module, const mxArray* value);
 
+// The starting iso-value: a real numeric scalar that is finite. Neither ray
+// caster shows anything at NaN or Inf, and no key step brings it back.
+double GetIsoValue(const char* module, const mxArray* value);
+
 // A window can be opened: on X11, the display named by DISPLAY answers.
 void CheckDisplay(const char* module);
 }

@@ -98,9 +98,9 @@ function rows = rows_for_all(module)
     's logical',       with_s(true),                     'spacingNotScalar', 'real numeric scalar',   'class logical'
     's = 0',           with_s(0),                        'spacingValue',     'finite and not zero',   'got 0\.'
     's = int8(0)',     with_s(int8(0)),                  'spacingValue',     'finite and not zero',   'got 0\.'
-    's = NaN',         with_s(NaN),                      'spacingValue',     'finite and not zero',   'got nan'
-    's = Inf',         with_s(Inf),                      'spacingValue',     'finite and not zero',   'got inf'
-    's = -Inf',        with_s(-Inf),                     'spacingValue',     'finite and not zero',   'got -inf'
+    's = NaN',         with_s(NaN),                      'spacingValue',     'finite and not zero',   'got NaN'
+    's = Inf',         with_s(Inf),                      'spacingValue',     'finite and not zero',   'got Inf'
+    's = -Inf',        with_s(-Inf),                     'spacingValue',     'finite and not zero',   'got -Inf'
   }];
   % MATLAB has complex integer arrays, which the viewers refuse as complex;
   % Octave turns them into complex doubles, refused by class above.
