@@ -4,11 +4,8 @@ set(stage ${OUTPUT_DIR}/${NAME})
 file(REMOVE_RECURSE ${stage})
 
 string(TIMESTAMP QARN_DIST_DATE "%Y-%m-%d" UTC)
-file(READ ${SOURCE_DIR}/package/COPYING licence)
-string(REGEX MATCH "Licence: [^\n]*" QARN_LICENSE "${licence}")
-string(REGEX REPLACE "^Licence: " "" QARN_LICENSE "${QARN_LICENSE}")
 configure_file(${SOURCE_DIR}/package/DESCRIPTION.in ${stage}/DESCRIPTION @ONLY)
-file(COPY ${SOURCE_DIR}/package/COPYING DESTINATION ${stage})
+configure_file(${SOURCE_DIR}/LICENSE ${stage}/COPYING COPYONLY)
 file(COPY ${SOURCE_DIR}/demo/qarn_demo.m DESTINATION ${stage}/inst)
 
 file(READ ${FILES_DIR}/manifest.txt manifest)
