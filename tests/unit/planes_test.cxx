@@ -24,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -151,7 +152,7 @@ TEST(PlaneScene, OpensWithMiddleSlicesSharedTableAndZPair)
   }
 }
 
-TEST(PlaneScene, CameraLooksAtZPlaneFromBelowUpsideDown)
+TEST(PlaneScene, CameraViewsZPlaneFromItsMinusZSideUpsideDown)
 {
   Viewer viewer(40, 30, 20);
   vtkCamera* camera = viewer.Scene->Window.Renderer->GetActiveCamera();
@@ -169,6 +170,34 @@ TEST(PlaneScene, CameraLooksAtZPlaneFromBelowUpsideDown)
     EXPECT_NEAR(up[i], expectedUp[i], 1e-9) << i;
     EXPECT_NEAR(focalPoint[i], center[i], 1e-9) << i;
   }
+}
+
+TEST(PlaneScene, ActivationKeysSwitchTheirPlaneAndGoNoFurther)
+{
+  Viewer viewer(40, 30, 20);
+  PlaneScene& scene = *viewer.Scene;
+  int reachedStyle = 0; // characters seen after the widgets, where the style sees them
+  vtkNew<vtkCallbackCommand> later;
+  later->SetCallback([](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
+  later->SetClientData(&reachedStyle);
+  viewer.Interactor()->AddObserver(vtkCommand::CharEvent, later, 0.0);
+
+  // Each key switches its own plane only, off and on again.
+  const std::pair<char, std::vector<bool>> steps[] = { { '1', { false, true, true } },
+    { '2', { false, false, true } }, { '3', { false, false, false } },
+    { '2', { false, true, false } } };
+  for (const auto& [key, shown] : steps)
+  {
+    qarn::Inject(viewer.Interactor(), key);
+    EXPECT_EQ((std::vector<bool>{ static_cast<bool>(scene.PlaneWidgetX->GetEnabled()),
+                static_cast<bool>(scene.PlaneWidgetY->GetEnabled()),
+                static_cast<bool>(scene.PlaneWidgetZ->GetEnabled()) }),
+      shown)
+      << "after '" << key << "'";
+  }
+  EXPECT_EQ(reachedStyle, 0);
+  qarn::Inject(viewer.Interactor(), 'w');
+  EXPECT_EQ(reachedStyle, 1) << "other characters go on to the style";
 }
 
 struct WindowLevelCase
