@@ -17,7 +17,6 @@
 #include <mex.h>
 
 #include <algorithm>
-#include <cmath>
 
 void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
 {
@@ -26,15 +25,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   qarn::CheckInputCount("qarn_surface", nrhs, 3, "qarn_surface(V, s, iso)");
   qarn::CheckVolume("qarn_surface", prhs[0]);
   const double s = qarn::GetSpacing("qarn_surface", prhs[1]);
-  const double iso =
-    qarn::GetRealScalar("qarn_surface", prhs[2], "the iso-value iso", "isoNotScalar");
-  // At a NaN or infinite iso-value both ray casters show an empty window,
-  // and the keys' steps of 10 and 100 cannot leave it.
-  if (!std::isfinite(iso))
-  {
-    mexErrMsgIdAndTxt("qarn_surface:isoValue", "the iso-value iso must be finite; got %s.",
-      std::isnan(iso) ? "NaN" : iso > 0 ? "Inf" : "-Inf");
-  }
+  const double iso = qarn::GetIsoValue("qarn_surface", prhs[2]);
   qarn::CheckDisplay("qarn_surface");
 
   // 1-2. The volume, in place in the host's memory, with z spacing s.
