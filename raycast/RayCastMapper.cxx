@@ -5,6 +5,7 @@
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
 #include <vtkImageData.h>
+#include <vtkImageMirrorPad.h>
 #include <vtkNew.h>
 #include <vtkOpenGLRenderWindow.h>
 #include <vtkOpenGLState.h>
@@ -70,5 +71,21 @@ vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind)
     return vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
   }
   return vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
+}
+
+void SetRayCastInput(vtkVolumeMapper* mapper, vtkImageData* image)
+{
+  const int* dims = image->GetDimensions();
+  if (dims[0] > 1 && dims[1] > 1 && dims[2] > 1)
+  {
+    mapper->SetInputData(image);
+    return;
+  }
+  // The mapper's input connection keeps the filter alive.
+  vtkNew<vtkImageMirrorPad> thicken;
+  thicken->SetInputData(image);
+  thicken->SetOutputWholeExtent(
+    0, std::max(dims[0] - 1, 1), 0, std::max(dims[1] - 1, 1), 0, std::max(dims[2] - 1, 1));
+  mapper->SetInputConnection(thicken->GetOutputPort());
 }
 }

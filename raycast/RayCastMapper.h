@@ -38,6 +38,12 @@ RayCaster ChooseRayCaster(vtkImageData* image = nullptr, void* display = nullptr
 RayCaster ChooseRayCaster(const std::string& renderer, int max3DTextureSize, const int* dims);
 
 vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind);
+
+// Connects the image to the mapper. The ray casters sample between voxels,
+// so an axis of one voxel (a 2-D V is one slice) has no depth and the volume
+// shows nothing; such an axis is repeated to two voxels on the way, a copy of
+// a slice, not of the volume. Any other image goes in as it is, in place.
+void SetRayCastInput(vtkVolumeMapper* mapper, vtkImageData* image);
 }
 
 #endif

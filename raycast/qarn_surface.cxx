@@ -8,15 +8,12 @@
 #include "ViewerWindow.h"
 
 #include <vtkImageData.h>
-#include <vtkImageMirrorPad.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
 #include <mex.h>
-
-#include <algorithm>
 
 void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
 {
@@ -53,24 +50,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   isoFunction.SetIsoValue(iso);
   const auto mapper = qarn::NewRayCastMapper(kind);
   mapper->SetBlendMode(isoFunction.GetBlendMode());
-  // The ray casters sample between voxels, so an axis of one voxel (a 2-D V
-  // is one slice) has no depth and shows no surface. Such an axis is repeated
-  // to two voxels: the surface is then the wall of a slab one voxel thick
-  // around where the slice reaches the iso-value (dark face on, its normals
-  // lying in the slice). A copy of a slice, not of a volume.
-  int* dims = image->GetDimensions();
-  vtkNew<vtkImageMirrorPad> thicken;
-  if (dims[0] == 1 || dims[1] == 1 || dims[2] == 1)
-  {
-    thicken->SetInputData(image);
-    thicken->SetOutputWholeExtent(
-      0, std::max(dims[0] - 1, 1), 0, std::max(dims[1] - 1, 1), 0, std::max(dims[2] - 1, 1));
-    mapper->SetInputConnection(thicken->GetOutputPort());
-  }
-  else
-  {
-    mapper->SetInputData(image);
-  }
+  qarn::SetRayCastInput(mapper, image);
   vtkNew<vtkVolume> volume;
   volume->SetMapper(mapper);
   volume->SetProperty(property);
