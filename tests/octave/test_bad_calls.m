@@ -20,6 +20,10 @@ function test_bad_calls()
     end
     % A spacing that VTK renders sensibly is kept: negative s mirrors the view.
     valid_call(module, module.args(1), {-1}, module.args(3:end));
+    % Values that are no error, for the viewer's own arguments.
+    for v = module.valid
+      valid_call(module, v{1});
+    end
     % After all the errors, a plain valid call in the same process works.
     valid_call(module, module.args);
     check_no_display(module);
@@ -51,6 +55,9 @@ function module = surface()
     'iso Inf',        {V, 1, Inf},      'isoValue',     'must be finite',      'got Inf\.'
     'iso logical',    {V, 1, true},     'isoNotScalar', 'real numeric scalar', 'class logical'
   });
+  % A zero or negative iso-value is a value like any other (a signed volume
+  % has surfaces there); below the volume's values the window shows nothing.
+  module.valid = {{V, 1, 0}, {V, 1, -5}, {int16(-ones(4, 4, 4)), 1, -0.5}};
 end
 
 function module = viewer(name, extra_args, own_rows)
@@ -61,6 +68,7 @@ function module = viewer(name, extra_args, own_rows)
                         strjoin(strcat({', '}, extra_args), ''));
   module.args = [{uint8(ones(4, 4, 4)), 1}, cellfun(@eval, extra_args, 'UniformOutput', false)];
   module.rows = own_rows;
+  module.valid = {};
 end
 
 function rows = rows_for_all(module)
