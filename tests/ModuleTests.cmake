@@ -3,21 +3,12 @@
 get_property(QARN_MODULES GLOBAL PROPERTY QARN_MEX_MODULES)
 
 # Octave tests of one module: each tests/octave/module_*.m is a function run
-# once for every module of this build, given the module's name, in a fresh
-# Octave in its own scratch folder; it passes when it returns.
+# once for every module of this build, given the module's name.
 file(GLOB QARN_MODULE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/octave/module_*.m)
 foreach(test_file ${QARN_MODULE_TESTS})
   get_filename_component(test_name ${test_file} NAME_WE)
   foreach(module ${QARN_MODULES})
-    set(work_dir ${CMAKE_CURRENT_BINARY_DIR}/octave-work/${test_name}.${module})
-    file(MAKE_DIRECTORY ${work_dir})
-    add_test(NAME octave.${test_name}.${module}
-      COMMAND ${QARN_OCTAVE_CLI} --quiet --no-history --no-init-file
-        --eval "addpath('${PROJECT_BINARY_DIR}', '${PROJECT_SOURCE_DIR}/demo', '${CMAKE_CURRENT_SOURCE_DIR}/octave'); ${test_name}('${module}');"
-      WORKING_DIRECTORY ${work_dir})
-    set_tests_properties(octave.${test_name}.${module} PROPERTIES
-      LABELS octave TIMEOUT 300 RUN_SERIAL ON
-      ENVIRONMENT "QARN_DRIVE=${CMAKE_CURRENT_SOURCE_DIR}/tools/drive-window;QARN_XCLOSE=$<TARGET_FILE:xclose>")
+    qarn_add_octave_test(octave.${test_name}.${module} "${test_name}('${module}')" octave 300)
   endforeach()
 endforeach()
 
