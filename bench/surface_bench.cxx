@@ -16,6 +16,7 @@
 //                                  right (DIR defaults to the current folder)
 //   surface_bench fixed|gpu N PNG  one case, prints one result line
 //   surface_bench --choose         times the ray caster choice itself
+#include "BenchSupport.h"
 #include "IsosurfaceFunction.h"
 #include "RayCastMapper.h"
 #include "SurfaceKeyCallback.h"
@@ -29,49 +30,20 @@
 #include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
 #include <vtkSmartPointer.h>
-#include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <vector>
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-long ResidentKiB()
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-  {
-    if (line.rfind("VmRSS:", 0) == 0)
-    {
-      return std::stol(line.substr(6));
-    }
-  }
-  return -1;
-}
+using qarn::bench::Clock;
 
 // The same ball as the tests use: values falling linearly from 2000 at the
 // centre to 0 at 0.45 n, so the surface at 1000 has radius 0.225 n.
@@ -109,7 +81,7 @@ int RunCase(qarn::RayCaster kind, int n, const char* png)
 {
   const auto image = NewBall(n);
   image->GetScalarRange(); // computed once, as the host's array would be before the call
-  const long residentBefore = ResidentKiB();
+  const long residentBefore = qarn::bench::StatusKiB("VmRSS:");
 
   // The scene and start-up, step for step as qarn_surface makes them.
   const auto start = Clock::now();
@@ -120,16 +92,10 @@ int RunCase(qarn::RayCaster kind, int n, const char* png)
   isoFunction.SetIsoValue(1000.0);
   const auto mapper = qarn::NewRayCastMapper(kind);
   mapper->SetBlendMode(isoFunction.GetBlendMode());
-  mapper->SetInputData(image);
-  vtkNew<vtkVolume> volume;
-  volume->SetMapper(mapper);
-  volume->SetProperty(property);
+  qarn::SetRayCastInput(mapper, image);
   qarn::ViewerWindow window;
-  window.Renderer->AddVolume(volume);
-  qarn::OpenWindow(window);
-  qarn::StartInteraction(window);
-  window.RenderWindow->WaitForCompletion();
-  const double first = SecondsSince(start);
+  qarn::bench::ShowVolume(window, mapper, property);
+  const double first = qarn::bench::SecondsSince(start);
 
   vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
   keyCallback->IsoFunction = &isoFunction;
@@ -137,45 +103,22 @@ int RunCase(qarn::RayCaster kind, int n, const char* png)
   window.Interactor->AddObserver(vtkCommand::KeyPressEvent, keyCallback, 0.0);
 
   const int repeats = 8; // an even count of '8' and '7' ends at 1000 again
-  std::vector<double> still, key;
-  for (int i = 0; i < repeats; ++i)
-  {
-    window.Renderer->GetActiveCamera()->Azimuth(i % 2 ? -2.0 : 2.0);
-    const auto t = Clock::now();
-    window.RenderWindow->Render();
-    window.RenderWindow->WaitForCompletion();
-    still.push_back(SecondsSince(t));
-  }
+  const double still = qarn::bench::MedianTurnedFrameSeconds(window, repeats, 2.0, true);
   // While the user drags, the interactor asks for its interactive update rate
   // and both ray casters trade sampling for speed.
-  std::vector<double> drag;
   window.RenderWindow->SetDesiredUpdateRate(window.Interactor->GetDesiredUpdateRate());
-  for (int i = 0; i < repeats; ++i)
-  {
-    window.Renderer->GetActiveCamera()->Azimuth(i % 2 ? -2.0 : 2.0);
-    const auto t = Clock::now();
-    window.RenderWindow->Render();
-    window.RenderWindow->WaitForCompletion();
-    drag.push_back(SecondsSince(t));
-  }
+  const double drag = qarn::bench::MedianTurnedFrameSeconds(window, repeats, 2.0, true);
   window.RenderWindow->SetDesiredUpdateRate(window.Interactor->GetStillUpdateRate());
   window.Renderer->GetActiveCamera()->Azimuth(0.0);
   window.RenderWindow->Render();
-  for (int i = 0; i < repeats; ++i)
-  {
-    window.Interactor->SetKeySym(i % 2 ? "7" : "8");
-    const auto t = Clock::now();
-    window.Interactor->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
-    window.RenderWindow->WaitForCompletion();
-    key.push_back(SecondsSince(t));
-  }
-  const long residentAfter = ResidentKiB();
+  const double key = qarn::bench::MedianKeySeconds(window, repeats);
+  const long residentAfter = qarn::bench::StatusKiB("VmRSS:");
   WritePng(window.RenderWindow, png);
 
   std::printf("surface %4d^3 uint16  %-5s  first %7.3f s  still %7.3f s  key %7.3f s"
               "  drag %7.3f s  memory %+6.1f MiB\n",
-    n, kind == qarn::RayCaster::Gpu ? "gpu" : "fixed", first, Median(still), Median(key),
-    Median(drag), (residentAfter - residentBefore) / 1024.0);
+    n, qarn::bench::RayCasterName(kind), first, still, key, drag,
+    (residentAfter - residentBefore) / 1024.0);
   return 0;
 }
 
@@ -225,7 +168,7 @@ int main(int argc, char* argv[])
     const auto start = Clock::now();
     const qarn::RayCaster kind = qarn::ChooseRayCaster();
     std::printf("surface ray caster chosen on this display: %s (choice took %.3f s)\n",
-      kind == qarn::RayCaster::Gpu ? "gpu" : "fixed", SecondsSince(start));
+      qarn::bench::RayCasterName(kind), qarn::bench::SecondsSince(start));
     return 0;
   }
   if (argc <= 2)

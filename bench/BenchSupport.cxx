@@ -1,0 +1,125 @@
+#include "BenchSupport.h"
+
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkVolume.h>
+#include <vtkVolumeMapper.h>
+#include <vtkVolumeProperty.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace qarn::bench
+{
+double SecondsSince(Clock::time_point start)
+{
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::vector<int> SizesFromArguments(int argc, char* argv[], std::vector<int> defaults)
+{
+  if (argc <= 1)
+  {
+    return defaults;
+  }
+  std::vector<int> sizes(argc - 1);
+  std::transform(argv + 1, argv + argc, sizes.begin(), [](const char* a) { return std::atoi(a); });
+  return sizes;
+}
+
+long StatusKiB(const char* field)
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+  {
+    if (line.rfind(field, 0) == 0)
+    {
+      return std::stol(line.substr(std::strlen(field)));
+    }
+  }
+  return -1;
+}
+
+void ResetPeak()
+{
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+vtkSmartPointer<vtkImageData> NewPhantom(int n)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(n, n, n);
+  image->AllocateScalars(VTK_UNSIGNED_SHORT, 1);
+  auto* voxels = static_cast<uint16_t*>(image->GetScalarPointer());
+  const double c = (n - 1) / 2.0, r = n / 3.0;
+  for (int z = 0; z < n; ++z)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+      {
+        const bool ball = (x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c) <= r * r;
+        const bool cube = x >= n / 2 && x < 5 * n / 8 && y >= n / 2 && y < 5 * n / 8 &&
+          z >= n / 2 && z < 5 * n / 8;
+        voxels[x + std::size_t(n) * (y + std::size_t(n) * z)] = cube ? 2000 : ball ? 1000 : 0;
+      }
+  return image;
+}
+
+const char* RayCasterName(RayCaster kind)
+{
+  return kind == RayCaster::Gpu ? "gpu" : "fixed";
+}
+
+void ShowVolume(ViewerWindow& window, vtkVolumeMapper* mapper, vtkVolumeProperty* property)
+{
+  // The renderer holds the volume, as in the viewers, for as long as the
+  // window objects live.
+  vtkNew<vtkVolume> volume;
+  volume->SetMapper(mapper);
+  volume->SetProperty(property);
+  window.Renderer->AddVolume(volume);
+  OpenWindow(window);
+  StartInteraction(window);
+  window.RenderWindow->WaitForCompletion();
+}
+
+double MedianTurnedFrameSeconds(ViewerWindow& window, int frames, double degrees, bool swing)
+{
+  std::vector<double> seconds;
+  for (int i = 0; i < frames; ++i)
+  {
+    window.Renderer->GetActiveCamera()->Azimuth(swing && i % 2 ? -degrees : degrees);
+    const auto t = Clock::now();
+    window.RenderWindow->Render();
+    window.RenderWindow->WaitForCompletion();
+    seconds.push_back(SecondsSince(t));
+  }
+  return Median(seconds);
+}
+
+double MedianKeySeconds(ViewerWindow& window, int presses)
+{
+  std::vector<double> seconds;
+  for (int i = 0; i < presses; ++i)
+  {
+    window.Interactor->SetKeySym(i % 2 ? "7" : "8");
+    const auto t = Clock::now();
+    window.Interactor->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
+    window.RenderWindow->WaitForCompletion();
+    seconds.push_back(SecondsSince(t));
+  }
+  return Median(seconds);
+}
+}
