@@ -4,9 +4,6 @@
 #include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
-#include <vtkVolume.h>
-#include <vtkVolumeMapper.h>
-#include <vtkVolumeProperty.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -82,14 +79,8 @@ const char* RayCasterName(RayCaster kind)
   return kind == RayCaster::Gpu ? "gpu" : "fixed";
 }
 
-void ShowVolume(ViewerWindow& window, vtkVolumeMapper* mapper, vtkVolumeProperty* property)
+void StartWindow(ViewerWindow& window)
 {
-  // The renderer holds the volume, as in the viewers, for as long as the
-  // window objects live.
-  vtkNew<vtkVolume> volume;
-  volume->SetMapper(mapper);
-  volume->SetProperty(property);
-  window.Renderer->AddVolume(volume);
   OpenWindow(window);
   StartInteraction(window);
   window.RenderWindow->WaitForCompletion();

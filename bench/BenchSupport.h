@@ -13,8 +13,6 @@
 #include <vector>
 
 class vtkImageData;
-class vtkVolumeMapper;
-class vtkVolumeProperty;
 
 namespace qarn::bench
 {
@@ -39,10 +37,8 @@ vtkSmartPointer<vtkImageData> NewPhantom(int n);
 
 const char* RayCasterName(RayCaster kind);
 
-// The end of a ray-cast viewer's pipeline and its start-up sequence: the
-// volume of `mapper` and `property` in the window's renderer, the window
-// open and its first frame drawn.
-void ShowVolume(ViewerWindow& window, vtkVolumeMapper* mapper, vtkVolumeProperty* property);
+// A ray-cast viewer's start-up sequence, up to its first frame drawn.
+void StartWindow(ViewerWindow& window);
 
 // Median time of `frames` frames, each drawn after turning the camera by
 // `degrees` about the view up; with `swing`, every other turn goes back.

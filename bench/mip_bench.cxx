@@ -8,12 +8,10 @@
 //
 //   mip_bench [N...]      one line per ray caster and size; default 128 256
 #include "BenchSupport.h"
-#include "RayCastMapper.h"
 #include "ViewerWindow.h"
+#include "VolumeScene.h"
 
 #include <vtkImageData.h>
-#include <vtkNew.h>
-#include <vtkVolumeProperty.h>
 
 #include <cstdio>
 
@@ -25,14 +23,10 @@ void Run(qarn::RayCaster kind, int n)
 {
   const auto image = qarn::bench::NewPhantom(n);
   const Clock::time_point start = Clock::now();
-  // The pipeline of qarn_mip, step by step.
-  vtkNew<vtkVolumeProperty> property;
-  property->SetInterpolationTypeToLinear();
-  const auto mapper = qarn::NewRayCastMapper(kind);
-  mapper->SetBlendModeToMaximumIntensity();
-  qarn::SetRayCastInput(mapper, image);
-  qarn::ViewerWindow window;
-  qarn::bench::ShowVolume(window, mapper, property);
+  // qarn_mip's own scene and start-up, with the ray caster given.
+  qarn::mip::MipScene scene(image, kind);
+  qarn::ViewerWindow& window = scene.Window;
+  qarn::bench::StartWindow(window);
   const double first = qarn::bench::SecondsSince(start);
 
   const double still = qarn::bench::MedianTurnedFrameSeconds(window, 10, 5.0, false);

@@ -17,10 +17,10 @@
 //   surface_bench fixed|gpu N PNG  one case, prints one result line
 //   surface_bench --choose         times the ray caster choice itself
 #include "BenchSupport.h"
-#include "IsosurfaceFunction.h"
 #include "RayCastMapper.h"
 #include "SurfaceKeyCallback.h"
 #include "ViewerWindow.h"
+#include "VolumeScene.h"
 
 #include <vtkCamera.h>
 #include <vtkCommand.h>
@@ -30,7 +30,6 @@
 #include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
 #include <vtkSmartPointer.h>
-#include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <algorithm>
@@ -83,22 +82,15 @@ int RunCase(qarn::RayCaster kind, int n, const char* png)
   image->GetScalarRange(); // computed once, as the host's array would be before the call
   const long residentBefore = qarn::bench::StatusKiB("VmRSS:");
 
-  // The scene and start-up, step for step as qarn_surface makes them.
+  // qarn_surface's own scene and start-up, with the ray caster given.
   const auto start = Clock::now();
-  vtkNew<vtkVolumeProperty> property;
-  property->SetInterpolationTypeToLinear();
-  property->ShadeOn(0);
-  qarn::IsosurfaceFunction isoFunction(kind, property, image->GetScalarRange());
-  isoFunction.SetIsoValue(1000.0);
-  const auto mapper = qarn::NewRayCastMapper(kind);
-  mapper->SetBlendMode(isoFunction.GetBlendMode());
-  qarn::SetRayCastInput(mapper, image);
-  qarn::ViewerWindow window;
-  qarn::bench::ShowVolume(window, mapper, property);
+  qarn::surface::SurfaceScene scene(image, 1000.0, kind);
+  qarn::ViewerWindow& window = scene.Window;
+  qarn::bench::StartWindow(window);
   const double first = qarn::bench::SecondsSince(start);
 
   vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
-  keyCallback->IsoFunction = &isoFunction;
+  keyCallback->IsoFunction = &scene.IsoFunction;
   keyCallback->IsoValue = 1000.0;
   window.Interactor->AddObserver(vtkCommand::KeyPressEvent, keyCallback, 0.0);
 

@@ -2,14 +2,11 @@
 #include "CallChecks.h"
 #include "MipKeyCallback.h"
 #include "MxArrayToImageData.h"
-#include "RayCastMapper.h"
-#include "ViewerWindow.h"
+#include "VolumeScene.h"
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
-#include <vtkVolume.h>
-#include <vtkVolumeProperty.h>
 
 #include <mex.h>
 
@@ -25,31 +22,16 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
   image->SetSpacing(1.0, 1.0, s);
 
-  // 3. Window objects, and with them the call's X connection, which the ray
-  // caster choice shares so that the OpenGL driver is loaded once.
-  qarn::ViewerWindow window;
-
-  // 4-8. Volume pipeline: trilinear sampling, the property's default transfer
-  // functions, each ray keeping its largest scalar value. Locals are released
-  // in reverse, yet the renderer holds the volume (and so the mapper and the
-  // property) until the window objects go: they are destroyed after the
-  // interactor, the render window and the renderer, and the image last.
-  vtkNew<vtkVolumeProperty> property;
-  property->SetInterpolationTypeToLinear();
-  const auto mapper =
-    qarn::NewRayCastMapper(qarn::ChooseRayCaster(image, window.Display.Get()));
-  mapper->SetBlendModeToMaximumIntensity();
-  qarn::SetRayCastInput(mapper, image);
-  vtkNew<vtkVolume> volume;
-  volume->SetMapper(mapper);
-  volume->SetProperty(property);
-  window.Renderer->AddVolume(volume);
+  // 3-8. Window objects and volume pipeline: trilinear sampling, the
+  // property's default transfer functions, each ray keeping its largest
+  // scalar value.
+  qarn::mip::MipScene scene(image);
 
   // 9. Start-up sequence.
-  qarn::OpenWindow(window);
-  qarn::StartInteraction(window);
+  qarn::OpenWindow(scene.Window);
+  qarn::StartInteraction(scene.Window);
 
   // 10-11. Key observer and event loop, until the window is closed.
   vtkNew<qarn::mip::vtkKeyCallback> keyCallback;
-  qarn::RunEventLoop(window, keyCallback);
+  qarn::RunEventLoop(scene.Window, keyCallback);
 }

@@ -4,17 +4,14 @@
 // Test fixture: the maximum-intensity viewer's scene on a tiny volume, in a
 // real window started as a viewer call starts it, but without the event loop,
 // so that a test can fire events at it. Needs an X display.
-#include "RayCastMapper.h"
 #include "ViewerWindow.h"
+#include "VolumeScene.h"
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkTIFFReader.h>
 #include <vtkType.h>
-#include <vtkVolume.h>
-#include <vtkVolumeMapper.h>
-#include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <gtest/gtest.h>
@@ -57,23 +54,21 @@ inline vtkSmartPointer<vtkImageData> NewCubeVolume()
   });
 }
 
-// The viewer's scene, made as qarn_mip makes it; members are released in
-// reverse, window objects first and the image last.
+// qarn_mip's own scene on `image`, started as a viewer call starts it.
 struct MipScene
 {
-  explicit MipScene(vtkImageData* image, RayCaster kind = ChooseRayCaster())
+  explicit MipScene(vtkImageData* image)
     : Image(image)
-    , Mapper(NewRayCastMapper(kind))
+    , Viewer(image)
   {
-    EXPECT_NE(std::getenv("DISPLAY"), nullptr) << "the scene needs an X display";
-    this->Property->SetInterpolationTypeToLinear();
-    this->Mapper->SetBlendModeToMaximumIntensity();
-    this->Mapper->SetInputData(this->Image);
-    this->Volume->SetMapper(this->Mapper);
-    this->Volume->SetProperty(this->Property);
-    this->Window.Renderer->AddVolume(this->Volume);
-    OpenWindow(this->Window);
-    StartInteraction(this->Window);
+    this->Start();
+  }
+
+  MipScene(vtkImageData* image, RayCaster kind)
+    : Image(image)
+    , Viewer(image, kind)
+  {
+    this->Start();
   }
 
   // RGB of window pixel (x, y), origin bottom left, as it is on the screen now.
@@ -93,10 +88,16 @@ struct MipScene
   }
 
   vtkSmartPointer<vtkImageData> Image;
-  vtkNew<vtkVolumeProperty> Property;
-  vtkSmartPointer<vtkVolumeMapper> Mapper;
-  vtkNew<vtkVolume> Volume;
-  ViewerWindow Window;
+  mip::MipScene Viewer;
+  ViewerWindow& Window = Viewer.Window;
+
+private:
+  void Start()
+  {
+    EXPECT_NE(std::getenv("DISPLAY"), nullptr) << "the scene needs an X display";
+    OpenWindow(this->Window);
+    StartInteraction(this->Window);
+  }
 };
 
 // Reads a TIFF file back; null when there is none.

@@ -1,9 +1,9 @@
 // The isosurface viewer's key observer and scene on a real render window,
 // driven by key-press events as the interactor fires them while its event
 // loop runs, with either of VTK's ray casters.
-#include "IsosurfaceFunction.h"
 #include "MipScene.h" // Background, ReadTiff, RgbAt, InScratchFolder
 #include "SurfaceKeyCallback.h"
+#include "VolumeScene.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
@@ -64,29 +64,20 @@ struct Ball
 const Ball Uint16Ball{ 64, 2000.0, VTK_UNSIGNED_SHORT };
 const Ball Uint8Ball{ 64, 250.0, VTK_UNSIGNED_CHAR };
 
-// The viewer's scene, made as qarn_surface makes it, with the key observer
-// registered on the started interactor but no event loop; members are
+// qarn_surface's own scene, started as a viewer call starts it, with the
+// key observer registered on the interactor but no event loop; members are
 // released in reverse, the observer and window objects first, the image last.
 struct SurfaceScene
 {
   SurfaceScene(const Ball& ball, RayCaster kind, double isoValue)
     : Kind(kind)
     , Image(ball.NewImage())
-    , IsoFunction(kind, this->Property, this->Image->GetScalarRange())
-    , Mapper(qarn::NewRayCastMapper(kind))
+    , Viewer(this->Image, isoValue, kind)
   {
-    this->Property->SetInterpolationTypeToLinear();
-    this->Property->ShadeOn(0);
-    this->IsoFunction.SetIsoValue(isoValue);
-    this->Mapper->SetBlendMode(this->IsoFunction.GetBlendMode());
-    this->Mapper->SetInputData(this->Image);
-    this->Volume->SetMapper(this->Mapper);
-    this->Volume->SetProperty(this->Property);
-    this->Window.Renderer->AddVolume(this->Volume);
     qarn::OpenWindow(this->Window);
     qarn::StartInteraction(this->Window);
 
-    this->KeyCallback->IsoFunction = &this->IsoFunction;
+    this->KeyCallback->IsoFunction = &this->Viewer.IsoFunction;
     this->KeyCallback->IsoValue = isoValue;
     this->Window.Interactor->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
 
@@ -127,11 +118,9 @@ struct SurfaceScene
 
   RayCaster Kind;
   vtkSmartPointer<vtkImageData> Image;
-  vtkNew<vtkVolumeProperty> Property;
-  qarn::IsosurfaceFunction IsoFunction;
-  vtkSmartPointer<vtkVolumeMapper> Mapper;
-  vtkNew<vtkVolume> Volume;
-  qarn::ViewerWindow Window;
+  qarn::surface::SurfaceScene Viewer;
+  vtkVolumeProperty* const Property = Viewer.Property;
+  qarn::ViewerWindow& Window = Viewer.Window;
   vtkNew<qarn::surface::vtkKeyCallback> KeyCallback;
   vtkNew<vtkCallbackCommand> RenderCounter;
   int Renders = 0;

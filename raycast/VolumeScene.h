@@ -1,0 +1,76 @@
+#ifndef qarn_VolumeScene_h
+#define qarn_VolumeScene_h
+
+#include "IsosurfaceFunction.h"
+#include "RayCastMapper.h"
+#include "ViewerWindow.h"
+
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeMapper.h>
+#include <vtkVolumeProperty.h>
+
+class vtkImageData;
+
+namespace qarn
+{
+// What the ray-cast viewers show: the image as one volume, ray cast with
+// trilinear sampling and the volume property's default transfer functions,
+// the only prop of the viewer window. Nothing is rendered until OpenWindow.
+//
+// Members are declared in reverse release order: the window objects go
+// first, then the volume, the mapper and the property. (The window objects
+// are made after the volume pipeline rather than before it; nothing in the
+// pipeline depends on which comes first.) The image belongs to the caller,
+// who must keep it alive longer than the scene.
+struct VolumeScene
+{
+  // With the ray caster that ChooseRayCaster gives for the image, asked over
+  // the window's own X connection.
+  explicit VolumeScene(vtkImageData* image);
+  VolumeScene(vtkImageData* image, RayCaster kind);
+  VolumeScene(const VolumeScene&) = delete;
+  VolumeScene& operator=(const VolumeScene&) = delete;
+
+  vtkNew<vtkVolumeProperty> Property;
+  vtkSmartPointer<vtkVolumeMapper> Mapper;
+  vtkNew<vtkVolume> Volume;
+  ViewerWindow Window;
+  RayCaster Kind;
+
+private:
+  void Build(vtkImageData* image, RayCaster kind);
+};
+
+namespace mip
+{
+// qarn_mip's scene: each ray keeps the largest scalar value it meets.
+struct MipScene : VolumeScene
+{
+  explicit MipScene(vtkImageData* image);
+  MipScene(vtkImageData* image, RayCaster kind);
+};
+}
+
+namespace surface
+{
+// qarn_surface's scene: shaded, each ray stopping at the surface where the
+// volume takes the iso-value that IsoFunction holds. The function goes
+// before the window objects rather than after the volume and the mapper:
+// the property holds the opacity step the function gave it, so among these
+// the order of release is immaterial.
+struct SurfaceScene : VolumeScene
+{
+  SurfaceScene(vtkImageData* image, double isoValue);
+  SurfaceScene(vtkImageData* image, double isoValue, RayCaster kind);
+
+  IsosurfaceFunction IsoFunction;
+
+private:
+  void ShowSurfaceAt(double isoValue);
+};
+}
+}
+
+#endif
