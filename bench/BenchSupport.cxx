@@ -2,11 +2,8 @@
 
 #include <vtkCamera.h>
 #include <vtkCommand.h>
-#include <vtkImageData.h>
-#include <vtkNew.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -55,35 +52,9 @@ void ResetPeak()
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-vtkSmartPointer<vtkImageData> NewPhantom(int n)
-{
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->SetDimensions(n, n, n);
-  image->AllocateScalars(VTK_UNSIGNED_SHORT, 1);
-  auto* voxels = static_cast<uint16_t*>(image->GetScalarPointer());
-  const double c = (n - 1) / 2.0, r = n / 3.0;
-  for (int z = 0; z < n; ++z)
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x)
-      {
-        const bool ball = (x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c) <= r * r;
-        const bool cube = x >= n / 2 && x < 5 * n / 8 && y >= n / 2 && y < 5 * n / 8 &&
-          z >= n / 2 && z < 5 * n / 8;
-        voxels[x + std::size_t(n) * (y + std::size_t(n) * z)] = cube ? 2000 : ball ? 1000 : 0;
-      }
-  return image;
-}
-
 const char* RayCasterName(RayCaster kind)
 {
   return kind == RayCaster::Gpu ? "gpu" : "fixed";
-}
-
-void StartWindow(ViewerWindow& window)
-{
-  OpenWindow(window);
-  StartInteraction(window);
-  window.RenderWindow->WaitForCompletion();
 }
 
 double MedianTurnedFrameSeconds(ViewerWindow& window, int frames, double degrees, bool swing)

@@ -2,17 +2,14 @@
 #define qarn_BenchSupport_h
 
 // What the benchmark programs share: clocks, the process's memory figures,
-// the phantom volume, and the timed frames and key presses of a viewer
-// window. Each program keeps its own measurements and its own output line.
+// and the timed frames and key presses of a viewer window (the volumes and
+// the start-up sequence are the tests' own, Volumes.h and Frames.h). Each
+// program keeps its own measurements and its own output line.
 #include "RayCastMapper.h"
 #include "ViewerWindow.h"
 
-#include <vtkSmartPointer.h>
-
 #include <chrono>
 #include <vector>
-
-class vtkImageData;
 
 namespace qarn::bench
 {
@@ -31,14 +28,7 @@ long StatusKiB(const char* field);
 // Starts peak resident memory (VmHWM) afresh from the current size.
 void ResetPeak();
 
-// The phantom of bench/viewer_call.m: a ball of 1000 of radius n/3 with a
-// cube of 2000 off its centre, in 0, as uint16 of n^3 voxels.
-vtkSmartPointer<vtkImageData> NewPhantom(int n);
-
 const char* RayCasterName(RayCaster kind);
-
-// A ray-cast viewer's start-up sequence, up to its first frame drawn.
-void StartWindow(ViewerWindow& window);
 
 // Median time of `frames` frames, each drawn after turning the camera by
 // `degrees` about the view up; with `swing`, every other turn goes back.

@@ -8,8 +8,10 @@
 //
 //   mip_bench [N...]      one line per ray caster and size; default 128 256
 #include "BenchSupport.h"
+#include "Frames.h"
 #include "ViewerWindow.h"
 #include "VolumeScene.h"
+#include "Volumes.h"
 
 #include <vtkImageData.h>
 
@@ -21,12 +23,12 @@ using qarn::bench::Clock;
 
 void Run(qarn::RayCaster kind, int n)
 {
-  const auto image = qarn::bench::NewPhantom(n);
+  const auto image = qarn::test::NewPhantom(n);
   const Clock::time_point start = Clock::now();
   // qarn_mip's own scene and start-up, with the ray caster given.
   qarn::mip::MipScene scene(image, kind);
   qarn::ViewerWindow& window = scene.Window;
-  qarn::bench::StartWindow(window);
+  qarn::test::StartWindow(window);
   const double first = qarn::bench::SecondsSince(start);
 
   const double still = qarn::bench::MedianTurnedFrameSeconds(window, 10, 5.0, false);

@@ -18,6 +18,7 @@
 #include "PlaneKeyCallback.h"
 #include "PlaneScene.h"
 #include "ViewerWindow.h"
+#include "Volumes.h"
 
 #include <vtkCommand.h>
 #include <vtkImageData.h>
@@ -35,7 +36,7 @@ using qarn::bench::Clock;
 
 int RunCase(bool slice, int n)
 {
-  const auto image = qarn::bench::NewPhantom(n);
+  const auto image = qarn::test::NewPhantom(n);
   const long before = qarn::bench::StatusKiB("VmRSS:");
   qarn::bench::ResetPeak();
 

@@ -17,10 +17,12 @@
 //   surface_bench fixed|gpu N PNG  one case, prints one result line
 //   surface_bench --choose         times the ray caster choice itself
 #include "BenchSupport.h"
+#include "Frames.h"
 #include "RayCastMapper.h"
 #include "SurfaceKeyCallback.h"
 #include "ViewerWindow.h"
 #include "VolumeScene.h"
+#include "Volumes.h"
 
 #include <vtkCamera.h>
 #include <vtkCommand.h>
@@ -30,7 +32,6 @@
 #include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
 #include <vtkSmartPointer.h>
-#include <vtkWindowToImageFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,41 +45,10 @@ namespace
 {
 using qarn::bench::Clock;
 
-// The same ball as the tests use: values falling linearly from 2000 at the
-// centre to 0 at 0.45 n, so the surface at 1000 has radius 0.225 n.
-vtkSmartPointer<vtkImageData> NewBall(int n)
-{
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->SetDimensions(n, n, n);
-  image->AllocateScalars(VTK_UNSIGNED_SHORT, 1);
-  auto* voxels = static_cast<uint16_t*>(image->GetScalarPointer());
-  const double c = (n - 1) / 2.0, falloff = 0.45 * n;
-  for (int z = 0; z < n; ++z)
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x)
-      {
-        const double r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c));
-        voxels[x + n * (y + static_cast<size_t>(n) * z)] =
-          static_cast<uint16_t>(std::lround(std::max(0.0, 2000.0 * (1.0 - r / falloff))));
-      }
-  return image;
-}
-
-void WritePng(vtkRenderWindow* window, const char* file)
-{
-  vtkNew<vtkWindowToImageFilter> capture;
-  capture->SetInput(window);
-  capture->ShouldRerenderOff();
-  capture->Update();
-  vtkNew<vtkPNGWriter> writer;
-  writer->SetInputConnection(capture->GetOutputPort());
-  writer->SetFileName(file);
-  writer->Write();
-}
-
 int RunCase(qarn::RayCaster kind, int n, const char* png)
 {
-  const auto image = NewBall(n);
+  // The tests' ball: the surface at 1000 has radius 0.225 n.
+  const auto image = qarn::test::Ball{ n, 2000.0 }.NewImage();
   image->GetScalarRange(); // computed once, as the host's array would be before the call
   const long residentBefore = qarn::bench::StatusKiB("VmRSS:");
 
@@ -86,7 +56,7 @@ int RunCase(qarn::RayCaster kind, int n, const char* png)
   const auto start = Clock::now();
   qarn::surface::SurfaceScene scene(image, 1000.0, kind);
   qarn::ViewerWindow& window = scene.Window;
-  qarn::bench::StartWindow(window);
+  qarn::test::StartWindow(window);
   const double first = qarn::bench::SecondsSince(start);
 
   vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
@@ -105,7 +75,7 @@ int RunCase(qarn::RayCaster kind, int n, const char* png)
   window.RenderWindow->Render();
   const double key = qarn::bench::MedianKeySeconds(window, repeats);
   const long residentAfter = qarn::bench::StatusKiB("VmRSS:");
-  WritePng(window.RenderWindow, png);
+  qarn::test::WritePng(qarn::test::CaptureFrame(window.RenderWindow), png);
 
   std::printf("surface %4d^3 uint16  %-5s  first %7.3f s  still %7.3f s  key %7.3f s"
               "  drag %7.3f s  memory %+6.1f MiB\n",

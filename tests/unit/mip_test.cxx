@@ -1,9 +1,12 @@
 // The maximum-intensity scene: each ray keeps the largest scalar value it
 // meets, with either of VTK's ray casters, and the choice between them.
-#include "MipScene.h"
+#include "Frames.h"
+#include "Volumes.h"
+#include "VolumeScene.h"
 
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkOpenGLRenderWindow.h>
 #include <vtkRenderWindow.h>
@@ -24,7 +27,7 @@ constexpr int N = 16;
 // camera's line of sight (z), holding `front` for z >= 8 and `back` below.
 vtkSmartPointer<vtkImageData> NewColumn(uint16_t back, uint16_t front)
 {
-  return NewVolume(N, [=](int x, int y, int z) -> uint16_t {
+  return NewVolume({ N, N, N }, VTK_UNSIGNED_SHORT, [=](int x, int y, int z) {
     const bool column = x >= 5 && x <= 10 && y >= 5 && y <= 10;
     return column ? (z >= N / 2 ? front : back) : 0;
   });
@@ -32,8 +35,9 @@ vtkSmartPointer<vtkImageData> NewColumn(uint16_t back, uint16_t front)
 
 int CentreRed(vtkImageData* image, RayCaster kind)
 {
-  MipScene scene(image, kind);
-  return scene.PixelAt(320, 240)[0];
+  qarn::mip::MipScene scene(image, kind);
+  StartWindow(scene.Window);
+  return PixelAt(scene.Window.RenderWindow, 320, 240)[0];
 }
 
 class MipProjection : public testing::TestWithParam<RayCaster>

@@ -1,8 +1,10 @@
 // The plane viewers' scene and key observer on a real window (needs an X
 // display). Keys are fired as the interactor fires them, by key symbol, with
 // no event loop; picks are made with the planes' shared picker.
+#include "Frames.h"
 #include "PlaneKeyCallback.h"
 #include "PlaneScene.h"
+#include "Volumes.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
@@ -11,9 +13,7 @@
 #include <vtkMath.h>
 #include <vtkPropCollection.h>
 #include <vtkSmartPointer.h>
-#include <vtkTIFFReader.h>
 #include <vtkUnsignedCharArray.h>
-#include <vtkWindowToImageFilter.h>
 
 #include <gtest/gtest.h>
 
@@ -31,17 +31,11 @@ namespace
 {
 using qarn::planes::PlaneScene;
 
-// A uint16 volume with values 0 to 1999, spacing (1, 1, s).
-vtkSmartPointer<vtkImageData> NewVolume(int d0, int d1, int d2, double s)
+// A uint16 volume with values 0 to 1999 in voxel order, spacing (1, 1, s).
+vtkSmartPointer<vtkImageData> NewRampVolume(int d0, int d1, int d2, double s)
 {
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->SetDimensions(d0, d1, d2);
-  image->AllocateScalars(VTK_UNSIGNED_SHORT, 1);
-  auto* voxels = static_cast<unsigned short*>(image->GetScalarPointer());
-  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
-  {
-    voxels[i] = static_cast<unsigned short>(i % 2000);
-  }
+  auto image = qarn::test::NewVolume({ d0, d1, d2 }, VTK_UNSIGNED_SHORT,
+    [=](int x, int y, int z) { return (x + d0 * (y + d1 * z)) % 2000; });
   image->SetSpacing(1, 1, s);
   return image;
 }
@@ -65,7 +59,7 @@ struct RenderLog
 struct Viewer
 {
   Viewer(int d0, int d1, int d2, double s = 2.5)
-    : Image(NewVolume(d0, d1, d2, s))
+    : Image(NewRampVolume(d0, d1, d2, s))
     , Scene(std::make_unique<PlaneScene>(Image))
   {
     qarn::planes::StartPlaneWindow(*this->Scene);
@@ -96,11 +90,7 @@ struct Viewer
   // the annotation stands; the scene itself never reaches that corner.
   int WhitePixelsLowerLeft()
   {
-    vtkNew<vtkWindowToImageFilter> capture;
-    capture->SetInput(this->Scene->Window.RenderWindow);
-    capture->ShouldRerenderOff();
-    capture->Update();
-    vtkImageData* frame = capture->GetOutput();
+    const auto frame = qarn::test::CaptureFrame(this->Scene->Window.RenderWindow);
     int white = 0;
     for (int y = 0; y < 40; ++y)
     {
@@ -415,7 +405,6 @@ TEST(PlaneViewerKeys, PRecordsTheLastValidPickInSinglePrecision)
 
 TEST(PlaneViewerKeys, OtherKeysChangeNothing)
 {
-  std::filesystem::remove("qarn.tif");
   Viewer viewer(40, 30, 20);
   PlaneScene& scene = *viewer.Scene;
   ASSERT_TRUE(viewer.Pick(OnZPlane[0], OnZPlane[1]));
@@ -442,13 +431,11 @@ TEST(PlaneViewerKeys, OtherKeysChangeNothing)
 
 TEST(PlaneViewerKeys, DWritesTheWindowWithoutRendering)
 {
-  std::filesystem::remove("qarn.tif");
   Viewer viewer(40, 30, 20);
   viewer.Press("d");
-  vtkNew<vtkTIFFReader> reader;
-  reader->SetFileName("qarn.tif");
-  reader->Update();
-  int* size = reader->GetOutput()->GetDimensions();
+  const auto snapshot = qarn::test::ReadTiff("qarn.tif");
+  ASSERT_NE(snapshot, nullptr) << "'d' wrote no qarn.tif";
+  int* size = snapshot->GetDimensions();
   EXPECT_EQ(size[0], 640);
   EXPECT_EQ(size[1], 480);
   EXPECT_EQ(viewer.RenderCount(), 0u);

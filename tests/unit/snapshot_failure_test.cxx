@@ -1,7 +1,11 @@
 // A snapshot that cannot be written: the reason comes back and the window
 // goes on working. (The host's warning is checked end to end, in Octave.)
-#include "MipScene.h"
+#include "Frames.h"
 #include "ViewerWindow.h"
+#include "VolumeScene.h"
+#include "Volumes.h"
+
+#include <vtkImageData.h>
 
 #include <gtest/gtest.h>
 
@@ -12,24 +16,27 @@ namespace
 using namespace qarn::test;
 namespace fs = std::filesystem;
 
-class SnapshotFailure : public InScratchFolder
+class SnapshotFailure : public testing::Test
 {
 protected:
-  MipScene Scene{ NewCubeVolume() };
+  SnapshotFailure() { StartWindow(this->Scene.Window); }
+
+  vtkSmartPointer<vtkImageData> Image = NewCubeVolume();
+  qarn::mip::MipScene Scene{ this->Image };
 };
 
 TEST_F(SnapshotFailure, GivesTheReasonAndLeavesTheWindowWorking)
 {
   // A folder in the file's place refuses the write, whoever runs the test.
   fs::create_directory("qarn.tif");
-  const auto before = this->Scene.PixelAt(320, 240);
+  const auto before = PixelAt(this->Scene.Window.RenderWindow, 320, 240);
   EXPECT_EQ(qarn::TryWriteSnapshot(this->Scene.Window.RenderWindow), "Is a directory");
   EXPECT_TRUE(fs::is_directory("qarn.tif")) << "the folder in the way was replaced";
-  EXPECT_EQ(this->Scene.PixelAt(320, 240), before);
+  EXPECT_EQ(PixelAt(this->Scene.Window.RenderWindow, 320, 240), before);
 
   // The window renders again, and the next snapshot, with the way clear, works.
   this->Scene.Window.RenderWindow->Render();
-  EXPECT_EQ(this->Scene.PixelAt(320, 240), before);
+  EXPECT_EQ(PixelAt(this->Scene.Window.RenderWindow, 320, 240), before);
   fs::remove("qarn.tif");
   EXPECT_EQ(qarn::TryWriteSnapshot(this->Scene.Window.RenderWindow), "");
   const auto snapshot = ReadTiff("qarn.tif");

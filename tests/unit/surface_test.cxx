@@ -1,9 +1,10 @@
 // The isosurface viewer's key observer and scene on a real render window,
 // driven by key-press events as the interactor fires them while its event
 // loop runs, with either of VTK's ray casters.
-#include "MipScene.h" // Background, ReadTiff, RgbAt, InScratchFolder
+#include "Frames.h"
 #include "SurfaceKeyCallback.h"
 #include "VolumeScene.h"
+#include "Volumes.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
@@ -30,36 +31,6 @@ std::string NameOf(RayCaster kind)
 {
   return kind == RayCaster::Gpu ? "Gpu" : "FixedPoint";
 }
-
-// A ball whose values fall linearly from Peak at its centre to 0 at radius
-// Falloff voxels, and stay 0 beyond: the isosurface at value v is the sphere
-// of radius Falloff * (1 - v / Peak) about the volume's centre.
-struct Ball
-{
-  int N;
-  double Peak;
-  int ScalarType;
-
-  double Falloff() const { return 0.45 * this->N; }
-  double RadiusAt(double isoValue) const { return this->Falloff() * (1.0 - isoValue / this->Peak); }
-
-  vtkSmartPointer<vtkImageData> NewImage() const
-  {
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(this->N, this->N, this->N);
-    image->AllocateScalars(this->ScalarType, 1);
-    const double c = (this->N - 1) / 2.0;
-    for (int z = 0; z < this->N; ++z)
-      for (int y = 0; y < this->N; ++y)
-        for (int x = 0; x < this->N; ++x)
-        {
-          const double r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c));
-          image->SetScalarComponentFromDouble(
-            x, y, z, 0, std::round(std::max(0.0, this->Peak * (1.0 - r / this->Falloff()))));
-        }
-    return image;
-  }
-};
 
 const Ball Uint16Ball{ 64, 2000.0, VTK_UNSIGNED_SHORT };
 const Ball Uint8Ball{ 64, 250.0, VTK_UNSIGNED_CHAR };
@@ -155,8 +126,7 @@ const KeySequence KeySequences[] = {
 };
 
 class SurfaceKeyObserver
-  : public InScratchFolder
-  , public testing::WithParamInterface<std::tuple<RayCaster, KeySequence>>
+  : public testing::TestWithParam<std::tuple<RayCaster, KeySequence>>
 {
 };
 
@@ -232,8 +202,7 @@ double DiameterOnScreen(vtkCamera* camera, double radius)
 }
 
 class SurfacePicture
-  : public InScratchFolder
-  , public testing::WithParamInterface<RayCaster>
+  : public testing::TestWithParam<RayCaster>
 {
 protected:
   Picture Snapshot(SurfaceScene& scene)

@@ -1,12 +1,15 @@
 // The maximum-intensity viewer's key observer and the snapshot command on a
 // real render window, driven by key-press events as the interactor fires
 // them while its event loop runs.
+#include "Frames.h"
 #include "MipKeyCallback.h"
-#include "MipScene.h"
+#include "VolumeScene.h"
+#include "Volumes.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 
 #include <gtest/gtest.h>
@@ -19,12 +22,14 @@ namespace
 using namespace qarn::test;
 namespace fs = std::filesystem;
 
-class MipKeyObserver : public InScratchFolder
+// qarn_mip's scene on the cube, started as a viewer call starts it, with the
+// key observer registered but no event loop.
+class MipKeyObserver : public testing::Test
 {
 protected:
-  void SetUp() override
+  MipKeyObserver()
   {
-    InScratchFolder::SetUp();
+    StartWindow(this->Scene.Window);
     this->Scene.Window.Interactor->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
   }
 
@@ -37,10 +42,11 @@ protected:
 
   std::vector<fs::path> FolderContents() const
   {
-    return { fs::directory_iterator(this->Folder), fs::directory_iterator() };
+    return { fs::directory_iterator(fs::current_path()), fs::directory_iterator() };
   }
 
-  MipScene Scene{ NewCubeVolume() };
+  vtkSmartPointer<vtkImageData> Image = NewCubeVolume();
+  qarn::mip::MipScene Scene{ this->Image };
   vtkNew<qarn::mip::vtkKeyCallback> KeyCallback;
 };
 
@@ -74,7 +80,7 @@ TEST_F(MipKeyObserver, SecondSnapshotReplacesTheFirstAtTheWindowsNewSize)
   EXPECT_EQ(size[0], 400);
   EXPECT_EQ(size[1], 300);
   EXPECT_EQ(RgbAt(snapshot, 399, 299), Background);
-  EXPECT_EQ(this->FolderContents(), std::vector<fs::path>{ this->Folder / "qarn.tif" })
+  EXPECT_EQ(this->FolderContents(), std::vector<fs::path>{ fs::current_path() / "qarn.tif" })
     << "a snapshot must replace qarn.tif, not add files";
 }
 
@@ -130,11 +136,11 @@ TEST_F(MipKeyObserver, RendersNothing)
 
 TEST_F(MipKeyObserver, SnapshotLeavesTheViewAsItWas)
 {
-  const auto before = this->Scene.PixelAt(320, 240);
+  const auto before = PixelAt(this->Scene.Window.RenderWindow, 320, 240);
   const auto mtime = this->Scene.Window.Renderer->GetActiveCamera()->GetMTime();
   this->Press("d");
   EXPECT_EQ(this->Scene.Window.Renderer->GetActiveCamera()->GetMTime(), mtime);
-  EXPECT_EQ(this->Scene.PixelAt(320, 240), before);
+  EXPECT_EQ(PixelAt(this->Scene.Window.RenderWindow, 320, 240), before);
   const auto snapshot = ReadTiff("qarn.tif");
   ASSERT_NE(snapshot, nullptr);
   EXPECT_EQ(RgbAt(snapshot, 320, 240), before);

@@ -1,0 +1,43 @@
+#ifndef qarn_test_Volumes_h
+#define qarn_test_Volumes_h
+
+// Volumes of known shape for the tests and the benchmarks, laid out as the
+// volume import lays out the host's arrays: voxel (x, y, z) of a d0 x d1 x d2
+// image, spacing 1, origin 0.
+#include <vtkImageData.h>
+#include <vtkSmartPointer.h>
+#include <vtkType.h>
+
+#include <array>
+#include <functional>
+
+namespace qarn::test
+{
+// A one-component volume of `scalarType` whose voxel (x, y, z) holds
+// value(x, y, z), rounded to the nearest integer.
+vtkSmartPointer<vtkImageData> NewVolume(const std::array<int, 3>& dimensions, int scalarType,
+  const std::function<double(int, int, int)>& value);
+
+// 16^3 uint16 voxels of 0 with a cube of 4000 over voxels 5 to 10 of each axis.
+vtkSmartPointer<vtkImageData> NewCubeVolume();
+
+// The phantom of bench/viewer_call.m: a ball of 1000 of radius n/3 with a
+// cube of 2000 off its centre, in 0, as uint16 of n^3 voxels.
+vtkSmartPointer<vtkImageData> NewPhantom(int n);
+
+// An n^3 ball whose values fall linearly from Peak at its centre to 0 at
+// radius Falloff() voxels, and stay 0 beyond: the isosurface at value v is
+// the sphere of radius RadiusAt(v) about the volume's centre.
+struct Ball
+{
+  int N;
+  double Peak;
+  int ScalarType = VTK_UNSIGNED_SHORT;
+
+  double Falloff() const { return 0.45 * this->N; }
+  double RadiusAt(double isoValue) const { return this->Falloff() * (1.0 - isoValue / this->Peak); }
+  vtkSmartPointer<vtkImageData> NewImage() const;
+};
+}
+
+#endif
