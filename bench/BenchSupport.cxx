@@ -54,7 +54,13 @@ void ResetPeak()
 
 const char* RayCasterName(RayCaster kind)
 {
-  return kind == RayCaster::Gpu ? "gpu" : "fixed";
+  switch (kind)
+  {
+    case RayCaster::Gpu: return "gpu";
+    case RayCaster::Cpu: return "cpu";
+    case RayCaster::FixedPoint: break;
+  }
+  return "fixed";
 }
 
 double MedianTurnedFrameSeconds(ViewerWindow& window, int frames, double degrees, bool swing)

@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
 {
   const std::vector<int> sizes = qarn::bench::SizesFromArguments(argc, argv, { 128, 256 });
   std::printf("mip    ray caster chosen on this display: %s\n",
-    qarn::bench::RayCasterName(qarn::ChooseRayCaster()));
+    qarn::bench::RayCasterName(qarn::ChooseRayCaster(qarn::RayCaster::FixedPoint)));
   for (int n : sizes)
   {
     for (qarn::RayCaster kind : { qarn::RayCaster::FixedPoint, qarn::RayCaster::Gpu })

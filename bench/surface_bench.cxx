@@ -128,7 +128,7 @@ int main(int argc, char* argv[])
   if (argc == 2 && std::strcmp(argv[1], "--choose") == 0)
   {
     const auto start = Clock::now();
-    const qarn::RayCaster kind = qarn::ChooseRayCaster();
+    const qarn::RayCaster kind = qarn::ChooseRayCaster(qarn::RayCaster::Cpu);
     std::printf("surface ray caster chosen on this display: %s (choice took %.3f s)\n",
       qarn::bench::RayCasterName(kind), qarn::bench::SecondsSince(start));
     return 0;

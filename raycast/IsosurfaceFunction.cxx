@@ -23,13 +23,13 @@ IsosurfaceFunction::IsosurfaceFunction(
 
 int IsosurfaceFunction::GetBlendMode() const
 {
-  return this->Kind == RayCaster::Gpu ? vtkVolumeMapper::ISOSURFACE_BLEND
-                                      : vtkVolumeMapper::COMPOSITE_BLEND;
+  return this->Kind == RayCaster::FixedPoint ? vtkVolumeMapper::COMPOSITE_BLEND
+                                             : vtkVolumeMapper::ISOSURFACE_BLEND;
 }
 
 void IsosurfaceFunction::SetIsoValue(double isoValue)
 {
-  if (this->Kind == RayCaster::Gpu)
+  if (this->Kind != RayCaster::FixedPoint)
   {
     this->Property->GetIsoSurfaceValues()->SetValue(0, isoValue);
     return;

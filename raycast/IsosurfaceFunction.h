@@ -14,11 +14,13 @@ namespace qarn
 // one place that holds the rendered iso-value, and SetIsoValue moves the
 // surface there. VTK 9's ray casters have no pluggable ray function, so each
 // kind shows the surface in its own way:
-// - GPU ray caster: isosurface blend mode, the value held as the volume
-//   property's first isosurface value;
+// - GPU ray caster and our CPU ray caster: isosurface blend mode, the value
+//   held as the volume property's first isosurface value;
 // - fixed-point ray caster (no isosurface mode): composite blend mode with a
 //   scalar opacity that steps from 0 to 1 at the value, so that each ray turns
-//   opaque at its first sample past the surface and shows it, shaded.
+//   opaque at its first sample at or above the value. That is not the
+//   isosurface (a ray entering above the value stops at the volume's face),
+//   and only the benchmarks draw it, for comparison.
 // Colour stays the property's default transfer function in both.
 class IsosurfaceFunction
 {

@@ -2,6 +2,8 @@
 
 #include "XDisplay.h"
 
+#include "vtkCPUVolumeRayCastMapper.h"
+
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
 #include <vtkImageData.h>
@@ -19,7 +21,7 @@
 
 namespace qarn
 {
-RayCaster ChooseRayCaster(vtkImageData* image, void* display)
+RayCaster ChooseRayCaster(RayCaster software, vtkImageData* image, void* display)
 {
   std::optional<XDisplayConnection> ownDisplay;
   if (!display)
@@ -36,7 +38,7 @@ RayCaster ChooseRayCaster(vtkImageData* image, void* display)
   auto* openGLWindow = vtkOpenGLRenderWindow::SafeDownCast(probe);
   if (!openGLWindow)
   {
-    return RayCaster::FixedPoint;
+    return software;
   }
   openGLWindow->Initialize();
   const std::string capabilities = openGLWindow->ReportCapabilities();
@@ -45,30 +47,34 @@ RayCaster ChooseRayCaster(vtkImageData* image, void* display)
     at == std::string::npos ? "" : capabilities.substr(at, capabilities.find('\n', at) - at);
   int max3DTextureSize = 0;
   openGLWindow->GetState()->vtkglGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &max3DTextureSize);
-  return ChooseRayCaster(renderer, max3DTextureSize, image ? image->GetDimensions() : nullptr);
+  return ChooseRayCaster(
+    software, renderer, max3DTextureSize, image ? image->GetDimensions() : nullptr);
 }
 
-RayCaster ChooseRayCaster(const std::string& renderer, int max3DTextureSize, const int* dims)
+RayCaster ChooseRayCaster(
+  RayCaster software, const std::string& renderer, int max3DTextureSize, const int* dims)
 {
-  for (const char* software : { "llvmpipe", "softpipe", "swrast", "Software Rasterizer" })
+  for (const char* softwareRenderer : { "llvmpipe", "softpipe", "swrast", "Software Rasterizer" })
   {
-    if (renderer.find(software) != std::string::npos)
+    if (renderer.find(softwareRenderer) != std::string::npos)
     {
-      return RayCaster::FixedPoint;
+      return software;
     }
   }
   if (renderer.empty() || (dims && std::max({ dims[0], dims[1], dims[2] }) > max3DTextureSize))
   {
-    return RayCaster::FixedPoint;
+    return software;
   }
   return RayCaster::Gpu;
 }
 
 vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind)
 {
-  if (kind == RayCaster::Gpu)
+  switch (kind)
   {
-    return vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
+    case RayCaster::Gpu: return vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
+    case RayCaster::Cpu: return vtkSmartPointer<vtkCPUVolumeRayCastMapper>::New();
+    case RayCaster::FixedPoint: break;
   }
   return vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
 }

@@ -11,31 +11,36 @@ class vtkImageData;
 namespace qarn
 {
 // VTK 9 has no vtkVolumeRayCastMapper with pluggable ray functions. Its
-// successors are the fixed-point CPU ray caster and the GPU ray caster, both
-// vtkVolumeMapper subclasses whose blend mode stands for the ray function.
+// successors are vtkVolumeMapper subclasses whose blend mode stands for the
+// ray function: VTK's GPU ray caster and fixed-point CPU ray caster, and our
+// own CPU ray caster (vtkCPUVolumeRayCastMapper), which finds the true
+// isosurface as the GPU one does.
 enum class RayCaster
 {
   FixedPoint,
-  Gpu
+  Gpu,
+  Cpu
 };
 
-// The GPU ray caster on a hardware OpenGL renderer; the fixed-point one on a
-// software renderer (Mesa's llvmpipe, softpipe, swrast), where the GPU ray
-// caster runs on the CPU and is the slower of the two. Asks a throwaway 1 by 1
+// The GPU ray caster on a hardware OpenGL renderer; the viewer's own CPU
+// caster `software` on a software renderer (Mesa's llvmpipe, softpipe,
+// swrast), where the GPU ray caster runs on the CPU and is the slower. Asks a throwaway 1 by 1
 // off-screen window, since the viewer's own window has no context before its
 // first render and the scene must be complete by then.
 // Given the image, the fixed-point caster also when an axis of the image is
 // longer than the largest 3-D texture the OpenGL driver takes: the GPU caster
-// then draws nothing at all, while the fixed-point one reads the image in
-// place at any size. Given the viewer's X connection (ViewerWindow::Display),
+// then draws nothing at all, while both CPU ones read the image in place at
+// any size. Given the viewer's X connection (ViewerWindow::Display),
 // the probe uses it: the OpenGL driver that it loads then stays loaded for
 // the viewer's window, instead of being unloaded with the probe's own
 // connection and loaded again.
-RayCaster ChooseRayCaster(vtkImageData* image = nullptr, void* display = nullptr);
+RayCaster ChooseRayCaster(
+  RayCaster software, vtkImageData* image = nullptr, void* display = nullptr);
 
 // The choice itself, from the OpenGL renderer string, the driver's largest
 // 3-D texture and the image's dimensions (null: any image fits).
-RayCaster ChooseRayCaster(const std::string& renderer, int max3DTextureSize, const int* dims);
+RayCaster ChooseRayCaster(
+  RayCaster software, const std::string& renderer, int max3DTextureSize, const int* dims);
 
 vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind);
 

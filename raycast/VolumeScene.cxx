@@ -4,14 +4,9 @@
 
 namespace qarn
 {
-VolumeScene::VolumeScene(vtkImageData* image)
+VolumeScene::VolumeScene(vtkImageData* image, std::optional<RayCaster> kind, RayCaster software)
 {
-  this->Build(image, ChooseRayCaster(image, this->Window.Display.Get()));
-}
-
-VolumeScene::VolumeScene(vtkImageData* image, RayCaster kind)
-{
-  this->Build(image, kind);
+  this->Build(image, kind ? *kind : ChooseRayCaster(software, image, this->Window.Display.Get()));
 }
 
 void VolumeScene::Build(vtkImageData* image, RayCaster kind)
@@ -28,13 +23,13 @@ void VolumeScene::Build(vtkImageData* image, RayCaster kind)
 namespace mip
 {
 MipScene::MipScene(vtkImageData* image)
-  : VolumeScene(image)
+  : VolumeScene(image, std::nullopt, RayCaster::FixedPoint)
 {
   this->Mapper->SetBlendModeToMaximumIntensity();
 }
 
 MipScene::MipScene(vtkImageData* image, RayCaster kind)
-  : VolumeScene(image, kind)
+  : VolumeScene(image, kind, kind)
 {
   this->Mapper->SetBlendModeToMaximumIntensity();
 }
@@ -43,14 +38,14 @@ MipScene::MipScene(vtkImageData* image, RayCaster kind)
 namespace surface
 {
 SurfaceScene::SurfaceScene(vtkImageData* image, double isoValue)
-  : VolumeScene(image)
+  : VolumeScene(image, std::nullopt, RayCaster::Cpu)
   , IsoFunction(this->Kind, this->Property, image->GetScalarRange())
 {
   this->ShowSurfaceAt(isoValue);
 }
 
 SurfaceScene::SurfaceScene(vtkImageData* image, double isoValue, RayCaster kind)
-  : VolumeScene(image, kind)
+  : VolumeScene(image, kind, kind)
   , IsoFunction(this->Kind, this->Property, image->GetScalarRange())
 {
   this->ShowSurfaceAt(isoValue);

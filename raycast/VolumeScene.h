@@ -11,6 +11,8 @@
 #include <vtkVolumeMapper.h>
 #include <vtkVolumeProperty.h>
 
+#include <optional>
+
 class vtkImageData;
 
 namespace qarn
@@ -26,10 +28,10 @@ namespace qarn
 // who must keep it alive longer than the scene.
 struct VolumeScene
 {
-  // With the ray caster that ChooseRayCaster gives for the image, asked over
-  // the window's own X connection.
-  explicit VolumeScene(vtkImageData* image);
-  VolumeScene(vtkImageData* image, RayCaster kind);
+  // With ray caster `kind`, or without one the caster that ChooseRayCaster
+  // gives for the image, asked over the window's own X connection, with
+  // `software` where the GPU caster does not serve.
+  VolumeScene(vtkImageData* image, std::optional<RayCaster> kind, RayCaster software);
   VolumeScene(const VolumeScene&) = delete;
   VolumeScene& operator=(const VolumeScene&) = delete;
 
@@ -45,7 +47,9 @@ private:
 
 namespace mip
 {
-// qarn_mip's scene: each ray keeps the largest scalar value it meets.
+// qarn_mip's scene: each ray keeps the largest scalar value it meets. On
+// software OpenGL VTK's fixed-point caster draws it: our CPU caster draws the
+// same projection but no faster (bench/mip_bench).
 struct MipScene : VolumeScene
 {
   explicit MipScene(vtkImageData* image);
@@ -56,7 +60,8 @@ struct MipScene : VolumeScene
 namespace surface
 {
 // qarn_surface's scene: shaded, each ray stopping at the surface where the
-// volume takes the iso-value that IsoFunction holds. The function goes
+// volume takes the iso-value that IsoFunction holds. On software OpenGL our
+// CPU caster draws it, the GPU caster's surface at a fraction of its time. The function goes
 // before the window objects rather than after the volume and the mapper:
 // the property holds the opacity step the function gave it, so among these
 // the order of release is immaterial.

@@ -27,10 +27,9 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
 
   // 4-9. Window objects and volume pipeline: trilinear sampling, shading,
   // the property's default colour, each ray stopping at the surface where the
-  // volume takes the iso-value. On software OpenGL the fixed-point caster
-  // draws the isosurface about ten times faster than the GPU one
-  // (bench/surface_bench), with some banding from its quantised normals; on
-  // hardware the GPU one is fast and smooth.
+  // volume takes the iso-value: the GPU ray caster on hardware OpenGL, our
+  // CPU one on software OpenGL, where it draws the same surface many times
+  // faster (bench/surface_bench).
   qarn::surface::SurfaceScene scene(image, iso);
 
   // 10. Start-up sequence.

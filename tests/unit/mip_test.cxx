@@ -3,6 +3,7 @@
 #include "Frames.h"
 #include "Volumes.h"
 #include "VolumeScene.h"
+#include "vtkCPUVolumeRayCastMapper.h"
 
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
@@ -67,9 +68,10 @@ TEST(RayCaster, EachKindGetsItsMapper)
   EXPECT_TRUE(vtkFixedPointVolumeRayCastMapper::SafeDownCast(
     qarn::NewRayCastMapper(RayCaster::FixedPoint)));
   EXPECT_TRUE(vtkGPUVolumeRayCastMapper::SafeDownCast(qarn::NewRayCastMapper(RayCaster::Gpu)));
+  EXPECT_TRUE(vtkCPUVolumeRayCastMapper::SafeDownCast(qarn::NewRayCastMapper(RayCaster::Cpu)));
 }
 
-TEST(RayCaster, SoftwareOpenGLGetsTheFixedPointCaster)
+TEST(RayCaster, SoftwareOpenGLGetsEachViewersCpuCaster)
 {
   vtkNew<vtkRenderWindow> window;
   window->SetOffScreenRendering(1);
@@ -83,6 +85,8 @@ TEST(RayCaster, SoftwareOpenGLGetsTheFixedPointCaster)
   {
     GTEST_SKIP() << "this display has no software OpenGL renderer";
   }
-  EXPECT_EQ(qarn::ChooseRayCaster(), RayCaster::FixedPoint);
+  const auto image = NewCubeVolume();
+  EXPECT_EQ(qarn::mip::MipScene(image).Kind, RayCaster::FixedPoint);
+  EXPECT_EQ(qarn::surface::SurfaceScene(image, 1000.0).Kind, RayCaster::Cpu);
 }
 }

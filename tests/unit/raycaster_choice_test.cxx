@@ -13,16 +13,19 @@ TEST(RayCasterChoice, GpuOnlyOnHardwareOpenGLForAnImageItsTexturesHold)
   const std::string llvmpipe = "OpenGL renderer string: llvmpipe (LLVM 15.0.6, 256 bits)";
   const int fits[3] = { 512, 512, 2048 };
   const int tooLong[3][3] = { { 2049, 4, 4 }, { 4, 2049, 4 }, { 4, 4, 2049 } };
-  EXPECT_EQ(qarn::ChooseRayCaster(hardware, 2048, nullptr), RayCaster::Gpu);
-  EXPECT_EQ(qarn::ChooseRayCaster(hardware, 2048, fits), RayCaster::Gpu);
+  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, hardware, 2048, nullptr), RayCaster::Gpu);
+  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, hardware, 2048, fits), RayCaster::Gpu);
   for (const auto& dims : tooLong)
   {
     // The GPU caster would leave the window empty: it cannot make the texture.
-    EXPECT_EQ(qarn::ChooseRayCaster(hardware, 2048, dims), RayCaster::FixedPoint)
+    EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, hardware, 2048, dims), RayCaster::Cpu)
       << dims[0] << "x" << dims[1] << "x" << dims[2];
   }
-  EXPECT_EQ(qarn::ChooseRayCaster(llvmpipe, 2048, fits), RayCaster::FixedPoint);
-  EXPECT_EQ(qarn::ChooseRayCaster("", 2048, fits), RayCaster::FixedPoint)
+  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, llvmpipe, 2048, fits), RayCaster::Cpu);
+  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, "", 2048, fits), RayCaster::Cpu)
     << "a renderer that does not say what it is";
+  // Each viewer names its own CPU caster.
+  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::FixedPoint, llvmpipe, 2048, fits),
+    RayCaster::FixedPoint);
 }
 }
