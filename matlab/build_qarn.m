@@ -44,7 +44,7 @@ function build_qarn(vtk_include, vtk_lib, vtk_version)
                 'RenderingVolumeOpenGL2'};
   libs = strcat('-lvtk', components, ['-' vtk_version]);
   flags = {'CXXFLAGS=$CXXFLAGS -std=c++17', 'LDFLAGS=$LDFLAGS -Wl,-z,nodelete', ...
-           ['-I' vtk_include], ['-I' fullfile(root, 'shared')], ['-L' vtk_lib], libs{:}, '-lX11'};
+           ['-I' vtk_include], ['-I' fullfile(root, 'shared')], ['-L' vtk_lib], libs{:}, '-lX11', '-lGLX', '-lOpenGL'};
 
   % Each module: its gateway, the other sources of its folder and shared/.
   % qarn_slice is the plane viewers' gateway built with QARN_SLICE.

@@ -25,8 +25,8 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   // 0. Check the call while nothing exists that an error could leave behind.
   qarn::CheckInputCount(QARN_MODULE, nrhs, 2, "P = " QARN_MODULE "(V, s)");
   qarn::CheckVolume(QARN_MODULE, prhs[0]);
-  const double s = qarn::GetSpacing(QARN_MODULE, prhs[1]);
-  qarn::CheckDisplay(QARN_MODULE);
+  const double s = qarn::GetSpacing(QARN_MODULE, prhs[1], prhs[0]);
+  qarn::CheckDisplay(QARN_MODULE, prhs[0]);
 
   // 1-2. The volume, in place in the host's memory, with z spacing s. It is
   // declared first so that it is released last.

@@ -15,7 +15,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   // 0. Check the call while nothing exists that an error could leave behind.
   qarn::CheckInputCount("qarn_mip", nrhs, 2, "qarn_mip(V, s)");
   qarn::CheckVolume("qarn_mip", prhs[0]);
-  const double s = qarn::GetSpacing("qarn_mip", prhs[1]);
+  const double s = qarn::GetSpacing("qarn_mip", prhs[1], prhs[0]);
   qarn::CheckDisplay("qarn_mip");
 
   // 1-2. The volume, in place in the host's memory, with z spacing s.

@@ -17,7 +17,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   // an error could leave behind.
   qarn::CheckInputCount("qarn_surface", nrhs, 3, "qarn_surface(V, s, iso)");
   qarn::CheckVolume("qarn_surface", prhs[0]);
-  const double s = qarn::GetSpacing("qarn_surface", prhs[1]);
+  const double s = qarn::GetSpacing("qarn_surface", prhs[1], prhs[0]);
   const double iso = qarn::GetIsoValue("qarn_surface", prhs[2]);
   qarn::CheckDisplay("qarn_surface");
 

@@ -4,6 +4,8 @@
 
 #include <vtkRenderingOpenGLConfigure.h> // VTK_USE_X
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +96,14 @@ void CheckVolume(const char* module, const mxArray* volume)
       "V must have at least one element along each dimension; got an array of size " +
         SizeOf(volume) + ".");
   }
+  const mwSize* dims = mxGetDimensions(volume);
+  if (std::any_of(dims, dims + mxGetNumberOfDimensions(volume),
+        [](mwSize d) { return d > static_cast<mwSize>(INT_MAX); }))
+  {
+    Fail(module, "volumeTooLarge",
+      "V can have at most " + std::to_string(INT_MAX) +
+        " elements along each dimension; got an array of size " + SizeOf(volume) + ".");
+  }
   if (mxIsComplex(volume))
   {
     Fail(module, "complexVolume",
@@ -125,15 +135,28 @@ double GetRealScalar(const char* module, const mxArray* value, const char* name,
   return mxGetScalar(value);
 }
 
-double GetSpacing(const char* module, const mxArray* value)
+double GetSpacing(const char* module, const mxArray* value, const mxArray* volume)
 {
   const double s = GetRealScalar(module, value, "the slice spacing s", "spacingNotScalar");
-  if (!std::isfinite(s) || s == 0.0)
+  const mwSize slices =
+    mxGetNumberOfDimensions(volume) > 2 ? mxGetDimensions(volume)[2] : 1;
+  CheckSpacingValue(module, s, slices, "the slice spacing s");
+  return s;
+}
+
+void CheckSpacingValue(const char* module, double spacing, mwSize length, const char* name)
+{
+  // A one-voxel axis still spans one spacing: the ray casters repeat it.
+  const double steps = static_cast<double>(std::max<mwSize>(length, 2) - 1);
+  if (!std::isfinite(spacing) || std::abs(spacing) < MinSpacing ||
+    std::abs(spacing) * steps > MaxExtent)
   {
     Fail(module, "spacingValue",
-      "the slice spacing s must be finite and not zero; got " + ValueText(s) + ".");
+      std::string(name) + " must be finite, with " + ValueText(MinSpacing) + " <= |s| <= " +
+        ValueText(MaxExtent / steps) + " for an axis of " + std::to_string(length) +
+        (length == 1 ? " voxel" : " voxels") + " (|s| times the axis length less one at most " + ValueText(MaxExtent) +
+        "); got " + ValueText(spacing) + ".");
   }
-  return s;
 }
 
 double GetIsoValue(const char* module, const mxArray* value)
@@ -146,7 +169,7 @@ double GetIsoValue(const char* module, const mxArray* value)
   return iso;
 }
 
-void CheckDisplay(const char* module)
+void CheckDisplay(const char* module, const mxArray* planeVolume)
 {
 #ifdef VTK_USE_X
   const char* name = std::getenv("DISPLAY");
@@ -161,9 +184,30 @@ void CheckDisplay(const char* module)
     Fail(module, "noDisplay",
       std::string("cannot open a window: the X display \"") + name + "\" does not answer.");
   }
+  const bool hasOpenGL = HasOpenGLWindows(display);
+  const int maxTextureSize = hasOpenGL && planeVolume ? MaxTextureSize(display) : 0;
   XCloseDisplay(display);
+  if (!hasOpenGL)
+  {
+    Fail(module, "noOpenGL",
+      std::string("cannot open a window: the X display \"") + name +
+        "\" offers no OpenGL (GLX) windows.");
+  }
+  if (maxTextureSize > 0)
+  {
+    const mwSize* dims = mxGetDimensions(planeVolume);
+    if (std::any_of(dims, dims + mxGetNumberOfDimensions(planeVolume),
+          [=](mwSize d) { return d > static_cast<mwSize>(maxTextureSize); }))
+    {
+      Fail(module, "planeTooLarge",
+        "each dimension of V must be at most " + std::to_string(maxTextureSize) +
+          ", the largest texture of this display's OpenGL driver; got an array of size " +
+          SizeOf(planeVolume) + ".");
+    }
+  }
 #else
   (void)module;
+  (void)planeVolume;
 #endif
 }
 }

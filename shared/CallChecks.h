@@ -12,22 +12,42 @@ namespace qarn
 void CheckInputCount(const char* module, int nrhs, int required, const char* usage);
 
 // V is what the volume import accepts, and a volume a window can show:
-// real, of an accepted class, 2-D or 3-D, with no dimension of length 0.
+// real, of an accepted class, 2-D or 3-D, with no dimension of length 0 and
+// none longer than VTK's int image extents hold (2^31 - 1).
 void CheckVolume(const char* module, const mxArray* volume);
 
 // A real, non-empty, numeric scalar (any numeric class), returned as a double.
 double GetRealScalar(const char* module, const mxArray* value, const char* name,
   const char* reason);
 
-// The slice spacing s: a real numeric scalar that is finite and not zero.
-double GetSpacing(const char* module, const mxArray* value);
+// The slice spacing s along the third axis of `volume`: a real numeric
+// scalar that CheckSpacingValue accepts.
+double GetSpacing(const char* module, const mxArray* value, const mxArray* volume);
+
+// The smallest spacing, and the largest world extent (spacing times the
+// axis length less one, at least one spacing) along one axis. VTK's geometry
+// is single precision in places (points, the ray casters' and the planes'
+// sampling); with these bounds an extent and its square stay normal floats.
+constexpr double MinSpacing = 1e-18;
+constexpr double MaxExtent = 1e18;
+
+// One axis's spacing, for an axis of `length` voxels; `name` says which (as
+// "the slice spacing s"). Ends the call with "<module>:spacingValue" unless
+// the spacing is finite, at least MinSpacing in size, and its world extent at
+// most MaxExtent.
+void CheckSpacingValue(const char* module, double spacing, mwSize length, const char* name);
 
 // The starting iso-value: a real numeric scalar that is finite. Neither ray
 // caster shows anything at NaN or Inf, and no key step brings it back.
 double GetIsoValue(const char* module, const mxArray* value);
 
-// A window can be opened: on X11, the display named by DISPLAY answers.
-void CheckDisplay(const char* module);
+// A window can be opened: on X11, the display named by DISPLAY answers and
+// offers OpenGL windows. Given the volume of a plane viewer, also each axis of
+// V fits in one texture of the display's OpenGL driver: the image-plane
+// widget's texture has the next power of two at or above the plane's size,
+// and a larger one is resampled in memory many times the slice's size.
+void CheckDisplay(const char* module, const mxArray* planeVolume = nullptr);
+
 }
 
 #endif

@@ -4,10 +4,20 @@
 namespace qarn
 {
 // XOpenDisplay(name), or null. A busy X server may refuse or drop a
-// connection for the moment (EAGAIN, ECONNRESET; measured here on Xvfb in
-// about one attempt of twelve), so such a failure is tried again for up to a
-// second. Any other failure returns at once. Without X support, always null.
+// connection for a moment (EAGAIN, ECONNRESET, even ENOENT while it is
+// re-creating its socket), so every failure is tried again, less and less
+// often, for up to three seconds: a display that is not there fails in that
+// time. Without X support, always null.
 void* OpenXDisplay(const char* name);
+
+// The display offers OpenGL windows as VTK's render window asks for them
+// (GLX, and a frame buffer configuration for windows with RGBA, alpha and
+// depth). Without it VTK 9.1 aborts the process when the window opens.
+bool HasOpenGLWindows(void* display);
+
+// GL_MAX_TEXTURE_SIZE of the display's OpenGL driver, read in a throwaway
+// context on a 1 by 1 pixel buffer; 0 when no context could be made.
+int MaxTextureSize(void* display);
 
 // One connection to the X display named by DISPLAY, open for the holder's
 // lifetime; Get is null when it could not be opened. A VTK window given it

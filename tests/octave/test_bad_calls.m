@@ -18,8 +18,11 @@ function test_bad_calls()
     for r = 1:size(rows, 1)
       check_refused(module.name, rows(r, :));
     end
-    % A spacing that VTK renders sensibly is kept: negative s mirrors the view.
-    valid_call(module, module.args(1), {-1}, module.args(3:end));
+    % A spacing that VTK renders sensibly is kept: negative s mirrors the view,
+    % and the bounds of the accepted range are in it.
+    for s = {-1, -1e-18, 1e18 / 3}
+      valid_call(module, module.args(1), s, module.args(3:end));
+    end
     % Values that are no error, for the viewer's own arguments.
     for v = module.valid
       valid_call(module, v{1});
@@ -35,11 +38,17 @@ function module = mip()
 end
 
 function module = mpr()
-  module = viewer('qarn_mpr', {}, cell(0, 5));
+  module = viewer('qarn_mpr', {}, plane_rows());
 end
 
 function module = slice()
-  module = viewer('qarn_slice', {}, cell(0, 5));
+  module = viewer('qarn_slice', {}, plane_rows());
+end
+
+function rows = plane_rows()
+  % An axis longer than any OpenGL driver's largest texture (16384 here).
+  rows = {'V longer than a texture', {zeros(2^17, 2, 'uint8'), 1}, 'planeTooLarge', ...
+          'at most [0-9]+, the largest texture', 'size 131072x2'};
 end
 
 function module = surface()
@@ -80,6 +89,8 @@ function rows = rows_for_all(module)
   with_v = @(v) [{v}, module.args(2:end)];
   with_s = @(s) [{V, s}, rest];
   accepted = 'uint8, int8, uint16, int16, uint32 or int32';
+  % V has 4 slices: |s| * 3 may reach 1e18.
+  range = 'finite, with 1e-18 <= \|s\| <= 3.33333e\+17 for an axis of 4 voxels';
   rows = cell(0, 5);
   for k = 0:n - 1
     rows(end + 1, :) = {sprintf('%d inputs', k), module.args(1:k), 'notEnoughInputs', ...
@@ -104,11 +115,15 @@ function rows = rows_for_all(module)
     's a matrix',      with_s([1 2; 3 4]),               'spacingNotScalar', 'real numeric scalar',   'size 2x2'
     's complex',       with_s(1 + 2i),                   'spacingNotScalar', 'real numeric scalar',   'complex'
     's logical',       with_s(true),                     'spacingNotScalar', 'real numeric scalar',   'class logical'
-    's = 0',           with_s(0),                        'spacingValue',     'finite and not zero',   'got 0\.'
-    's = int8(0)',     with_s(int8(0)),                  'spacingValue',     'finite and not zero',   'got 0\.'
-    's = NaN',         with_s(NaN),                      'spacingValue',     'finite and not zero',   'got NaN'
-    's = Inf',         with_s(Inf),                      'spacingValue',     'finite and not zero',   'got Inf'
-    's = -Inf',        with_s(-Inf),                     'spacingValue',     'finite and not zero',   'got -Inf'
+    's = 0',           with_s(0),                        'spacingValue',     range,                   'got 0\.'
+    's = int8(0)',     with_s(int8(0)),                  'spacingValue',     range,                   'got 0\.'
+    's = NaN',         with_s(NaN),                      'spacingValue',     range,                   'got NaN'
+    's = Inf',         with_s(Inf),                      'spacingValue',     range,                   'got Inf'
+    's = -Inf',        with_s(-Inf),                     'spacingValue',     range,                   'got -Inf'
+    's below 1e-18',   with_s(-9e-19),                   'spacingValue',     range,                   'got -9e-19\.'
+    's denormal',      with_s(4.9e-324),                 'spacingValue',     range,                   'got 4.94066e-324'
+    's * 3 over 1e18', with_s(3.4e17),                   'spacingValue',     range,                   'got 3.4e\+17'
+    's over a 2-D V',  {V(:, :, 1), 1.1e18, rest{:}},    'spacingValue',     'for an axis of 1 voxel ', 'got 1.1e\+18'
   }];
   % MATLAB has complex integer arrays, which the viewers refuse as complex;
   % Octave turns them into complex doubles, refused by class above.
