@@ -3,6 +3,7 @@
 // Built a second time with QARN_SLICE defined as P = qarn_slice(V, s), which
 // opens with the Z plane alone.
 #include "CallChecks.h"
+#include "HostWarnings.h"
 #include "MxArrayToImageData.h"
 #include "PlaneKeyCallback.h"
 #include "PlaneScene.h"
@@ -11,6 +12,8 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
+
+#include <memory>
 
 #include <mex.h>
 
@@ -34,14 +37,14 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   image->SetSpacing(1.0, 1.0, s);
 
   // 3-5. Outline, window objects, the three planes and the annotation.
-  qarn::planes::PlaneScene scene(image);
+  auto scene = std::make_unique<qarn::planes::PlaneScene>(image);
 
   // 6. Start-up sequence, the camera set to look at the Z plane.
-  qarn::planes::StartPlaneWindow(scene);
+  qarn::planes::StartPlaneWindow(*scene);
 #ifdef QARN_SLICE
   // The planes' own activation keys switch X and Y off.
-  qarn::Inject(scene.Window.Interactor, '1');
-  qarn::Inject(scene.Window.Interactor, '2');
+  qarn::Inject(scene->Window.Interactor, '1');
+  qarn::Inject(scene->Window.Interactor, '2');
 #endif
 
   // 7-8. Key observer and event loop, until the window is closed. The
@@ -49,11 +52,17 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   // after them: the interactor holds it to the end, so among these the order
   // of release is immaterial.
   vtkNew<qarn::planes::vtkKeyCallback> keyCallback;
-  qarn::planes::ConnectKeyCallback(keyCallback, scene);
-  qarn::RunEventLoop(scene.Window, keyCallback);
+  qarn::planes::ConnectKeyCallback(keyCallback, *scene);
+  qarn::WarnOfFailedSnapshots(scene->Window);
+  if (!qarn::RunEventLoop(scene->Window, keyCallback))
+  {
+    // The scene is left unreleased: its objects would call the lost X server.
+    scene.release();
+    qarn::FailDisplayLost(QARN_MODULE);
+  }
 
   // 9. The recorded points, in recording order.
-  plhs[0] = qarn::planes::NewPointMatrix(scene.Points);
+  plhs[0] = qarn::planes::NewPointMatrix(scene->Points);
 
   // 10. Leaving releases the key observer, the scene in its own order, and
   // the image last.

@@ -1,5 +1,6 @@
 // qarn_mip(V, s): ray-cast maximum-intensity projection of an integer volume.
 #include "CallChecks.h"
+#include "HostWarnings.h"
 #include "MipKeyCallback.h"
 #include "MxArrayToImageData.h"
 #include "VolumeScene.h"
@@ -7,6 +8,8 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
+
+#include <memory>
 
 #include <mex.h>
 
@@ -25,13 +28,19 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   // 3-8. Window objects and volume pipeline: trilinear sampling, the
   // property's default transfer functions, each ray keeping its largest
   // scalar value.
-  qarn::mip::MipScene scene(image);
+  auto scene = std::make_unique<qarn::mip::MipScene>(image);
 
   // 9. Start-up sequence.
-  qarn::OpenWindow(scene.Window);
-  qarn::StartInteraction(scene.Window);
+  qarn::OpenWindow(scene->Window);
+  qarn::StartInteraction(scene->Window);
 
   // 10-11. Key observer and event loop, until the window is closed.
   vtkNew<qarn::mip::vtkKeyCallback> keyCallback;
-  qarn::RunEventLoop(scene.Window, keyCallback);
+  qarn::WarnOfFailedSnapshots(scene->Window);
+  if (!qarn::RunEventLoop(scene->Window, keyCallback))
+  {
+    // The scene is left unreleased: its objects would call the lost X server.
+    scene.release();
+    qarn::FailDisplayLost("qarn_mip");
+  }
 }

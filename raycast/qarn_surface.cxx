@@ -1,6 +1,7 @@
 // qarn_surface(V, s, iso): shaded ray-cast isosurface of an integer volume,
 // with the iso-value changed from the keyboard.
 #include "CallChecks.h"
+#include "HostWarnings.h"
 #include "MxArrayToImageData.h"
 #include "SurfaceKeyCallback.h"
 #include "VolumeScene.h"
@@ -8,6 +9,8 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
+
+#include <memory>
 
 #include <mex.h>
 
@@ -30,16 +33,22 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   // volume takes the iso-value: the GPU ray caster on hardware OpenGL, our
   // CPU one on software OpenGL, where it draws the same surface many times
   // faster (bench/surface_bench).
-  qarn::surface::SurfaceScene scene(image, iso);
+  auto scene = std::make_unique<qarn::surface::SurfaceScene>(image, iso);
 
   // 10. Start-up sequence.
-  qarn::OpenWindow(scene.Window);
-  qarn::StartInteraction(scene.Window);
+  qarn::OpenWindow(scene->Window);
+  qarn::StartInteraction(scene->Window);
 
   // 11-12. Key observer holding the current iso-value, and the event loop
   // until the window is closed.
   vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
-  keyCallback->IsoFunction = &scene.IsoFunction;
+  keyCallback->IsoFunction = &scene->IsoFunction;
   keyCallback->IsoValue = iso;
-  qarn::RunEventLoop(scene.Window, keyCallback);
+  qarn::WarnOfFailedSnapshots(scene->Window);
+  if (!qarn::RunEventLoop(scene->Window, keyCallback))
+  {
+    // The scene is left unreleased: its objects would call the lost X server.
+    scene.release();
+    qarn::FailDisplayLost("qarn_surface");
+  }
 }

@@ -210,4 +210,12 @@ void CheckDisplay(const char* module, const mxArray* planeVolume)
   (void)planeVolume;
 #endif
 }
+
+void FailDisplayLost(const char* module)
+{
+  const char* name = std::getenv("DISPLAY");
+  Fail(module, "displayLost",
+    std::string("the X display \"") + (name ? name : "") +
+      "\" went away while the window was open; the window is gone.");
+}
 }

@@ -48,6 +48,9 @@ double GetIsoValue(const char* module, const mxArray* value);
 // and a larger one is resampled in memory many times the slice's size.
 void CheckDisplay(const char* module, const mxArray* planeVolume = nullptr);
 
+// Ends a call whose X display went away while its window was open
+// ("<module>:displayLost"). Called once the event loop has been left.
+[[noreturn]] void FailDisplayLost(const char* module);
 }
 
 #endif

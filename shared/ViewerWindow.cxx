@@ -1,15 +1,19 @@
 #include "ViewerWindow.h"
 
-#include <vtkCommand.h>
+#include <vtkCallbackCommand.h>
 #include <vtkErrorCode.h>
+#include <vtkRenderingOpenGLConfigure.h> // VTK_USE_X
 #include <vtkTIFFWriter.h>
 #include <vtkWindowToImageFilter.h>
 
-#include <mex.h>
-
 #include <cerrno>
+#include <csetjmp>
 #include <cstring>
 #include <filesystem>
+
+#ifdef VTK_USE_X
+#include <X11/Xlib.h>
+#endif
 
 namespace
 {
@@ -32,6 +36,40 @@ public:
   bool Failed = false;
   int Errno = 0;
 };
+
+#ifdef VTK_USE_X
+// Where the event loop running now goes when its X connection breaks. Xlib
+// calls the I/O error handler and exits the process if the handler returns,
+// so the handler jumps back to RunEventLoop, past VTK's frames and Xlib's.
+std::jmp_buf* LostConnectionExit = nullptr;
+
+int LeaveEventLoop(Display*)
+{
+  std::longjmp(*LostConnectionExit, 1);
+}
+
+void EndLoopAtTimer(vtkObject* caller, unsigned long, void*, void*)
+{
+  static_cast<vtkRenderWindowInteractor*>(caller)->SetDone(true);
+}
+
+// VTK 9.1's X interactor keeps every interactor it has initialized in a list
+// that each event loop runs over, and drops one only from its own loop once
+// it is done: one left in a loop by the jump would stay there, and the next
+// viewer's loop would wait on it for ever. So its loop runs once more, done
+// at its first timer. On a broken connection Xlib returns at once from every
+// further call, with no second I/O error; should one come, the jump leaves
+// this loop as well.
+void DropFromEventLoops(vtkRenderWindowInteractor* interactor)
+{
+  vtkNew<vtkCallbackCommand> endLoop;
+  endLoop->SetCallback(&EndLoopAtTimer);
+  endLoop->SetAbortFlagOnExecute(1);
+  interactor->AddObserver(vtkCommand::TimerEvent, endLoop, 10.0);
+  interactor->CreateOneShotTimer(1);
+  interactor->Start();
+}
+#endif
 }
 
 namespace qarn
@@ -72,10 +110,33 @@ void Inject(vtkRenderWindowInteractor* interactor, char c)
   interactor->InvokeEvent(vtkCommand::CharEvent, nullptr);
 }
 
-void RunEventLoop(ViewerWindow& window, vtkCommand* keyObserver)
+bool RunEventLoop(ViewerWindow& window, vtkCommand* keyObserver)
 {
   window.Interactor->AddObserver(vtkCommand::KeyPressEvent, keyObserver, 0.0);
+#ifdef VTK_USE_X
+  std::jmp_buf exit;
+  LostConnectionExit = &exit;
+  const XIOErrorHandler previous = XSetIOErrorHandler(&LeaveEventLoop);
+  volatile bool lost = false;
+  if (setjmp(exit) == 0)
+  {
+    window.Interactor->Start();
+  }
+  else
+  {
+    lost = true;
+    if (setjmp(exit) == 0)
+    {
+      DropFromEventLoops(window.Interactor);
+    }
+  }
+  XSetIOErrorHandler(previous);
+  LostConnectionExit = nullptr;
+  return !lost;
+#else
   window.Interactor->Start();
+  return true;
+#endif
 }
 
 char KeyOf(vtkRenderWindowInteractor* interactor)
@@ -113,10 +174,9 @@ void WriteSnapshot(vtkRenderWindow* renderWindow)
   if (!reason.empty())
   {
     std::error_code ignored;
-    const std::string folder = std::filesystem::current_path(ignored).string();
-    mexWarnMsgIdAndTxt("qarn:snapshotFailed",
-      "could not write the snapshot \"qarn.tif\" in the folder \"%s\": %s.", folder.c_str(),
-      reason.c_str());
+    const std::string message = "could not write the snapshot \"qarn.tif\" in the folder \"" +
+      std::filesystem::current_path(ignored).string() + "\": " + reason + ".";
+    renderWindow->InvokeEvent(SnapshotFailedEvent, const_cast<char*>(message.c_str()));
   }
 }
 }

@@ -3,14 +3,13 @@
 
 #include "XDisplay.h"
 
+#include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
 #include <string>
-
-class vtkCommand;
 
 namespace qarn
 {
@@ -43,22 +42,31 @@ void StartInteraction(ViewerWindow& window);
 void Inject(vtkRenderWindowInteractor* interactor, char c);
 
 // Registers the module's key observer for KeyPressEvent and runs the event
-// loop until the window is closed.
-void RunEventLoop(ViewerWindow& window, vtkCommand* keyObserver);
+// loop until the window is closed; then returns true. Returns false when the
+// connection to the X server broke while the window was open (the server
+// ended): the loop is left at once, without Xlib's default handling, which
+// exits the process. Every object on that connection must then be left
+// unreleased, the window's and the scene's alike: releasing them calls into
+// the broken connection. The next window, on a live display, works.
+bool RunEventLoop(ViewerWindow& window, vtkCommand* keyObserver);
 
 // The first character of the interactor's key symbol, or '\0' when the key
 // press carried none.
 char KeyOf(vtkRenderWindowInteractor* interactor);
 
+// Fired by the render window when a snapshot could not be written; the call
+// data is the message, a const char* naming the file, the folder and the
+// reason. The gateways turn it into the host's warning (HostWarnings.h).
+constexpr unsigned long SnapshotFailedEvent = vtkCommand::UserEvent + 1;
+
 // The 'd' command: writes the window's current image, at its current size, to
 // "qarn.tif" in the current folder, replacing any earlier snapshot. Renders
 // nothing and changes nothing in the scene. When the file cannot be written
-// the window stays as it was and the host shows the warning
-// "qarn:snapshotFailed", which names the file, the folder and the reason.
+// the window stays as it was and fires SnapshotFailedEvent.
 void WriteSnapshot(vtkRenderWindow* renderWindow);
 
-// WriteSnapshot without the warning, for callers outside a host: returns ""
-// when "qarn.tif" was written, else the reason it was not ("Is a directory").
+// WriteSnapshot without the event: returns "" when "qarn.tif" was written,
+// else the reason it was not ("Is a directory").
 std::string TryWriteSnapshot(vtkRenderWindow* renderWindow);
 }
 
