@@ -8,10 +8,14 @@ function P = qarn_slice(varargin)
 %   y planes switched off: keys 1 and 2 bring them back.
 %
 %   V   2-D or 3-D real array of class uint8, int8, uint16, int16, uint32 or
-%       int32, with no dimension of length 0. It is shown in place, never
-%       copied or changed. V(i, j, k) lies at x = i-1, y = j-1, z = (k-1)*s.
+%       int32, with no dimension of length 0 and none longer than the OpenGL
+%       driver's largest texture (16384 on Mesa's software renderer). It is
+%       shown in place, never copied or changed. V(i, j, k) lies at
+%       x = i-1, y = j-1, z = (k-1)*s.
 %   s   the spacing between slices (along V's third index), a real numeric
-%       scalar, finite and not zero; the in-plane spacing is 1. A negative s
+%       scalar, finite, with 1e-18 <= |s| and |s|*(size(V, 3) - 1) <= 1e18
+%       (|s| <= 1e18 for one slice), so that VTK's single-precision
+%       geometry holds the volume; the in-plane spacing is 1. A negative s
 %       shows the volume mirrored along z.
 %
 %   P is an N-by-3 double matrix of the points recorded with the key p, one
