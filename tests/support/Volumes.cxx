@@ -49,7 +49,7 @@ vtkSmartPointer<vtkImageData> Ball::NewImage() const
   const double c = (this->N - 1) / 2.0;
   return NewVolume({ this->N, this->N, this->N }, this->ScalarType, [=](int x, int y, int z) {
     const double r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c));
-    return std::max(0.0, this->Peak * (1.0 - r / this->Falloff()));
+    return this->Rim + (this->Peak - this->Rim) * std::max(0.0, 1.0 - r / this->Falloff());
   });
 }
 }

@@ -25,17 +25,22 @@ vtkSmartPointer<vtkImageData> NewCubeVolume();
 // cube of 2000 off its centre, in 0, as uint16 of n^3 voxels.
 vtkSmartPointer<vtkImageData> NewPhantom(int n);
 
-// An n^3 ball whose values fall linearly from Peak at its centre to 0 at
-// radius Falloff() voxels, and stay 0 beyond: the isosurface at value v is
-// the sphere of radius RadiusAt(v) about the volume's centre.
+// An n^3 ball whose values run linearly from Peak at its centre to Rim at
+// radius Falloff() voxels, and stay Rim beyond: the isosurface at value v is
+// the sphere of radius RadiusAt(v) about the volume's centre. With Peak below
+// Rim the ball is inverted, a hollow in a block.
 struct Ball
 {
   int N;
   double Peak;
   int ScalarType = VTK_UNSIGNED_SHORT;
+  double Rim = 0.0;
 
   double Falloff() const { return 0.45 * this->N; }
-  double RadiusAt(double isoValue) const { return this->Falloff() * (1.0 - isoValue / this->Peak); }
+  double RadiusAt(double isoValue) const
+  {
+    return this->Falloff() * (this->Peak - isoValue) / (this->Peak - this->Rim);
+  }
   vtkSmartPointer<vtkImageData> NewImage() const;
 };
 }
