@@ -18,6 +18,17 @@ function qarn_surface(varargin)
 %   iso  the starting iso-value, a real numeric scalar in the units of V,
 %        finite (not NaN or Inf).
 %
+%   The surface is where V, interpolated trilinearly between its voxels,
+%   passes through iso, from below or from above: each ray shows the first
+%   such place, found within its voxel cell, so a fractional iso moves the
+%   surface by a fraction of a voxel. It is shaded by the interpolated
+%   gradient there, without rings or bands; only steps that the voxels hold
+%   themselves (a volume of two values) show. Where V lies above iso at the
+%   faces of its box (an inverted or hollow shape), the faces are not drawn,
+%   only the surface inside; nothing is shown while iso lies outside the
+%   range of V's values. While the view is being turned it is drawn at a
+%   lower resolution, and sharp again at rest.
+%
 %   Keys and mouse in the window:
 %     4 / 5 / 6      iso-value 500 / 1000 / 2000 (for CT in the 0..4095
 %                    range: skin / soft tissue / bone)
