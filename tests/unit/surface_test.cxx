@@ -39,7 +39,7 @@ using qarn::RayCaster;
 
 // The ray casters that draw the isosurface itself: qarn_surface's choice on
 // software OpenGL and on hardware OpenGL.
-const RayCaster IsosurfaceCasters[] = { RayCaster::Gpu };
+const RayCaster IsosurfaceCasters[] = { RayCaster::Cpu, RayCaster::Gpu };
 
 std::string NameOf(RayCaster kind)
 {
@@ -47,6 +47,7 @@ std::string NameOf(RayCaster kind)
   {
     case RayCaster::Gpu: return "Gpu";
     case RayCaster::FixedPoint: return "FixedPoint";
+    case RayCaster::Cpu: return "Cpu";
   }
   return "Unknown";
 }
@@ -769,6 +770,130 @@ TEST_P(SurfacePicture, TwoDimensionalVolumeShowsTheSlicesContourAsAWall)
   EXPECT_EQ(outside, 0) << "drawn outside the contour";
   EXPECT_GT(onWall, 300) << "the wall is not drawn";
 }
+
+// The same volume, iso-value and views drawn by our CPU ray caster and by
+// VTK's GPU ray caster in isosurface blend mode, which qarn_surface takes on
+// hardware OpenGL: the two pictures must agree.
+struct SameView
+{
+  const char* Name;
+  std::function<vtkSmartPointer<vtkImageData>()> NewImage;
+  double IsoValue;
+  // The ramp's octahedron has creases, where the interpolant has no gradient
+  // and each caster shades with its own estimate: outlines only.
+  bool CompareGrey = true;
+};
+
+void PrintTo(const SameView& view, std::ostream* out)
+{
+  *out << view.Name;
+}
+
+const SameView SameViews[] = {
+  { "HelpExample", [] { return NewInvertedSphere(); }, 600.0 },
+  { "HollowBlock", NewHollowBlock, 500.0 },
+  { "Ramp", NewRamp, 99.5, false },
+  { "Ball", [] { return Uint16Ball.NewImage(); }, 1300.0 },
+};
+
+// Pixels that one picture draws and the other leaves as background further
+// than `reach` pixels from anything it draws, either way.
+int OutlineDisagreements(const Picture& a, const Picture& b, int reach)
+{
+  const auto near = [reach](const Picture& picture, int x, int y) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+      {
+        const int px = x + dx, py = y + dy;
+        if (px >= 0 && px < 640 && py >= 0 && py < 480 && picture.Shows(px, py))
+        {
+          return true;
+        }
+      }
+    return false;
+  };
+  int disagreements = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+    {
+      disagreements += a.Shows(x, y) && !near(b, x, y);
+      disagreements += b.Shows(x, y) && !near(a, x, y);
+    }
+  return disagreements;
+}
+
+class CpuAndGpuRayCasters : public testing::TestWithParam<SameView>
+{
+};
+
+TEST_P(CpuAndGpuRayCasters, DrawTheSameSurface)
+{
+  const SameView& view = GetParam();
+  const auto image = view.NewImage();
+  std::vector<Picture> pictures[2];
+  for (const RayCaster kind : { RayCaster::Cpu, RayCaster::Gpu })
+  {
+    SurfaceScene scene(image, kind, view.IsoValue);
+    for (const auto& [azimuth, elevation] : { std::pair{ 0.0, 0.0 }, std::pair{ 35.0, 25.0 } })
+    {
+      scene.Turn(azimuth, elevation);
+      std::filesystem::remove("qarn.tif");
+      scene.Press("d");
+      pictures[kind == RayCaster::Gpu].emplace_back(ReadTiff("qarn.tif"));
+    }
+  }
+  for (std::size_t turn = 0; turn < pictures[0].size(); ++turn)
+  {
+    SCOPED_TRACE(turn ? "turned view" : "start-up view");
+    const Picture& cpu = pictures[0][turn];
+    const Picture& gpu = pictures[1][turn];
+    ASSERT_GT(gpu.Foreground, 0);
+    // Silhouettes within a pixel or two.
+    EXPECT_EQ(OutlineDisagreements(cpu, gpu, 2), 0)
+      << cpu.Foreground << " pixels drawn by the CPU caster, " << gpu.Foreground << " by the GPU one";
+    if (!view.CompareGrey)
+    {
+      continue;
+    }
+    // Shaded grey within a few levels, away from the edges: each pixel of one
+    // within `levels` of the other's greys around the same pixel, which
+    // forgives a shift of a pixel where the grey falls steeply. (The GPU
+    // caster's own faint rings on the ball reach 5 levels.)
+    const int levels = 6;
+    int compared = 0, differing = 0;
+    for (int y = 3; y < 477; ++y)
+      for (int x = 3; x < 637; ++x)
+      {
+        bool inside = true;
+        for (int d = -3; d <= 3 && inside; ++d)
+        {
+          inside = cpu.Shows(x + d, y) && cpu.Shows(x, y + d) && gpu.Shows(x + d, y) &&
+            gpu.Shows(x, y + d);
+        }
+        if (!inside)
+        {
+          continue;
+        }
+        ++compared;
+        double lowest = 255.0, highest = 0.0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+          {
+            lowest = std::min(lowest, gpu.Brightness(x + dx, y + dy));
+            highest = std::max(highest, gpu.Brightness(x + dx, y + dy));
+          }
+        const double grey = cpu.Brightness(x, y);
+        differing += grey < lowest - levels || grey > highest + levels;
+      }
+    ASSERT_GT(compared, 1000);
+    EXPECT_LE(differing, compared / 100)
+      << "pixels of the CPU caster more than " << levels << " grey levels from the GPU caster's, of "
+      << compared;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CpuAndGpuRayCasters, testing::ValuesIn(SameViews),
+  [](const testing::TestParamInfo<SameView>& info) { return info.param.Name; });
 
 // VTK 9.1 keeps the inputs of the renderer's aspect ratio in a cache it
 // never initializes, so a renderer made where an earlier one lay could keep
