@@ -194,6 +194,10 @@ private:
     }
     const Vec3 direction{ farPoint[0] - nearPoint[0], farPoint[1] - nearPoint[1],
       farPoint[2] - nearPoint[2] };
+    if (!std::isfinite(Dot(nearPoint, nearPoint)) || !std::isfinite(Dot(direction, direction)))
+    {
+      return;
+    }
 
     // The part of the ray inside the volume's box, t in [0, 1] from the near
     // plane to the far one.
