@@ -14,8 +14,6 @@
 #include <vtkProperty.h>
 #include <vtkTextActor.h>
 
-#include <mex.h>
-
 class vtkImageData;
 
 namespace qarn::planes
@@ -78,10 +76,6 @@ void StartPlaneWindow(PlaneScene& scene);
 
 // Points the key observer at the scene's objects and arrays.
 void ConnectKeyCallback(vtkKeyCallback* keyCallback, PlaneScene& scene);
-
-// The recorded points as an N by 3 real double matrix, one row per point in
-// recording order; 0 by 3 when there are none.
-mxArray* NewPointMatrix(vtkPoints* points);
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include "MxArrayToImageData.h"
 #include "PlaneKeyCallback.h"
 #include "PlaneScene.h"
+#include "PointMatrix.h"
 #include "ViewerWindow.h"
 
 #include <vtkImageData.h>

@@ -4,6 +4,7 @@
 #include "Frames.h"
 #include "PlaneKeyCallback.h"
 #include "PlaneScene.h"
+#include "PointMatrix.h"
 #include "Volumes.h"
 
 #include <vtkCallbackCommand.h>
