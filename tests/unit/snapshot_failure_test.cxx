@@ -5,11 +5,14 @@
 #include "VolumeScene.h"
 #include "Volumes.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkImageData.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -42,5 +45,31 @@ TEST_F(SnapshotFailure, GivesTheReasonAndLeavesTheWindowWorking)
   const auto snapshot = ReadTiff("qarn.tif");
   ASSERT_NE(snapshot, nullptr);
   EXPECT_EQ(RgbAt(snapshot, 320, 240), before);
+}
+
+// The 'd' command reports a failure to whoever observes the window (the
+// gateways raise the host's warning from it) once per failed snapshot, and
+// not for one that was written.
+TEST_F(SnapshotFailure, WriteSnapshotFiresOneEventPerFailure)
+{
+  std::vector<std::string> messages;
+  vtkNew<vtkCallbackCommand> observer;
+  observer->SetClientData(&messages);
+  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    static_cast<std::vector<std::string>*>(clientData)->push_back(static_cast<char*>(callData));
+  });
+  this->Scene.Window.RenderWindow->AddObserver(qarn::SnapshotFailedEvent, observer);
+
+  fs::create_directory("qarn.tif");
+  qarn::WriteSnapshot(this->Scene.Window.RenderWindow);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+    "could not write the snapshot \"qarn.tif\" in the folder \"" + fs::current_path().string() +
+      "\": Is a directory.");
+
+  fs::remove("qarn.tif");
+  qarn::WriteSnapshot(this->Scene.Window.RenderWindow);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file("qarn.tif"));
 }
 }
