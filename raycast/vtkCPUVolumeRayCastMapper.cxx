@@ -61,10 +61,12 @@ struct FrameSetup
   // Colour and opacity of the isosurface, the same for every crossing.
   double IsoColor[3];
   double IsoOpacity;
-  // MIP: the property's colour and opacity, looked up per ray.
-  vtkColorTransferFunction* Rgb;
-  vtkPiecewiseFunction* Gray;
-  vtkPiecewiseFunction* Opacity;
+  // MIP: the property's colour and opacity, premultiplied, tabulated at
+  // TableSize values evenly over the data's range, as VTK's ray casters
+  // tabulate their transfer functions.
+  static constexpr int TableSize = 4096;
+  const float* Table;
+  double TableMinimum, TableStep;
   // Shading, as the headlight of VTK's GPU ray caster lights a surface.
   bool Shade;
   double Ambient, Diffuse, Specular, SpecularPower;
@@ -76,6 +78,11 @@ struct FrameSetup
   int ImageViewportSize[2];
   int ImageInUseSize[2];
 };
+
+unsigned char ToByte(double value)
+{
+  return static_cast<unsigned char>(255.0 * std::clamp(value, 0.0, 1.0) + 0.5);
+}
 
 // The trilinear interpolant inside one cell along a ray segment, as the cubic
 // A u^3 + B u^2 + C u + D of the distance u along the segment.
@@ -257,17 +264,22 @@ private:
   // Walks the ray from tEnter to tExit through the boxes of `level` and, in
   // each box that `skip` lets through, through the next finer level, down
   // to the cells, calling cell(t0, t1, cell) for each cell, front to back.
-  // Stops and returns false as soon as cell does.
+  // A box is left as soon as what the ray has met makes it skippable (its
+  // range given as `outer`). Stops and returns false as soon as cell does.
   template <typename Skip, typename Cell>
-  bool WalkLevel(int level, const Vec3& origin, const Vec3& direction, double tEnter,
-    double tExit, Skip& skip, Cell& cell) const
+  bool WalkLevel(int level, const double* outer, const Vec3& origin, const Vec3& direction,
+    double tEnter, double tExit, Skip& skip, Cell& cell) const
   {
     bool go = true;
+    auto goOn = [&] { return go && !(outer && skip(outer)); };
     if (level < 0)
     {
       const int cellCounts[3] = { this->Frame.Dims[0] - 1, this->Frame.Dims[1] - 1,
         this->Frame.Dims[2] - 1 };
-      auto visit = [&](double t0, double t1, const int box[3]) { return go = cell(t0, t1, box); };
+      auto visit = [&](double t0, double t1, const int box[3]) {
+        go = cell(t0, t1, box);
+        return goOn();
+      };
       Walk(origin, direction, tEnter, tExit, 1, cellCounts, visit);
       return go;
     }
@@ -276,9 +288,9 @@ private:
       const double* range = l.Range + 2 * (box[0] + l.Counts[0] * (box[1] + l.Counts[1] * box[2]));
       if (!skip(range))
       {
-        go = this->WalkLevel(level - 1, origin, direction, t0, t1, skip, cell);
+        go = this->WalkLevel(level - 1, range, origin, direction, t0, t1, skip, cell);
       }
-      return go;
+      return goOn();
     };
     Walk(origin, direction, tEnter, tExit, l.Size, l.Counts, visit);
     return go;
@@ -553,11 +565,11 @@ private:
 
     // A box wholly on the ray's side of the iso-value holds no crossing.
     auto skip = [&](const double* range) { return above ? range[0] >= iso : range[1] <= iso; };
-    this->WalkLevel(1, origin, direction, tEnter, tExit, skip, cell);
+    this->WalkLevel(1, nullptr, origin, direction, tEnter, tExit, skip, cell);
 
     for (int c = 0; c < 4; ++c)
     {
-      pixel[c] = static_cast<unsigned char>(std::lround(255.0 * std::clamp(rgba[c], 0.0, 1.0)));
+      pixel[c] = ToByte(rgba[c]);
     }
   }
 
@@ -580,24 +592,17 @@ private:
       }
       return true;
     };
-    this->WalkLevel(1, origin, direction, tEnter, tExit, skip, cell);
+    this->WalkLevel(1, nullptr, origin, direction, tEnter, tExit, skip, cell);
 
     const FrameSetup& f = this->Frame;
-    double rgb[3];
-    if (f.Gray)
+    const double entry = f.TableStep > 0.0 ? (maximum - f.TableMinimum) / f.TableStep : 0.0;
+    const int i = std::clamp(static_cast<int>(entry), 0, FrameSetup::TableSize - 2);
+    const double w = std::clamp(entry - i, 0.0, 1.0);
+    for (int c = 0; c < 4; ++c)
     {
-      rgb[0] = rgb[1] = rgb[2] = f.Gray->GetValue(maximum);
+      const double value = f.Table[4 * i + c] + w * (f.Table[4 * i + 4 + c] - f.Table[4 * i + c]);
+      pixel[c] = ToByte(value);
     }
-    else
-    {
-      f.Rgb->GetColor(maximum, rgb);
-    }
-    const double alpha = std::clamp(f.Opacity->GetValue(maximum), 0.0, 1.0);
-    for (int c = 0; c < 3; ++c)
-    {
-      pixel[c] = static_cast<unsigned char>(std::lround(255.0 * alpha * std::clamp(rgb[c], 0.0, 1.0)));
-    }
-    pixel[3] = static_cast<unsigned char>(std::lround(255.0 * alpha));
   }
 };
 
@@ -797,9 +802,41 @@ void vtkCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
   }
   else
   {
-    frame.Gray = property->GetColorChannels(0) == 1 ? property->GetGrayTransferFunction(0) : nullptr;
-    frame.Rgb = frame.Gray ? nullptr : property->GetRGBTransferFunction(0);
-    frame.Opacity = property->GetScalarOpacity(0);
+    // The data's range is the range of the coarsest skipping level.
+    double range[2] = { VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX };
+    for (std::size_t i = 0; i < this->GroupRange.size(); i += 2)
+    {
+      range[0] = std::min(range[0], this->GroupRange[i]);
+      range[1] = std::max(range[1], this->GroupRange[i + 1]);
+    }
+    const int n = FrameSetup::TableSize;
+    std::vector<double> rgb(3 * n), opacity(n);
+    if (property->GetColorChannels(0) == 1)
+    {
+      property->GetGrayTransferFunction(0)->GetTable(range[0], range[1], n, rgb.data(), 3);
+      for (int i = 0; i < n; ++i)
+      {
+        rgb[3 * i + 1] = rgb[3 * i + 2] = rgb[3 * i];
+      }
+    }
+    else
+    {
+      property->GetRGBTransferFunction(0)->GetTable(range[0], range[1], n, rgb.data());
+    }
+    property->GetScalarOpacity(0)->GetTable(range[0], range[1], n, opacity.data());
+    this->Table.resize(4 * n);
+    for (int i = 0; i < n; ++i)
+    {
+      const double alpha = std::clamp(opacity[i], 0.0, 1.0);
+      for (int c = 0; c < 3; ++c)
+      {
+        this->Table[4 * i + c] = static_cast<float>(alpha * std::clamp(rgb[3 * i + c], 0.0, 1.0));
+      }
+      this->Table[4 * i + 3] = static_cast<float>(alpha);
+    }
+    frame.Table = this->Table.data();
+    frame.TableMinimum = range[0];
+    frame.TableStep = (range[1] - range[0]) / (n - 1);
   }
   frame.Shade = property->GetShade(0) != 0;
   frame.Ambient = property->GetAmbient(0);

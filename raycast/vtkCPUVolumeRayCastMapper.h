@@ -73,6 +73,8 @@ private:
   vtkImageData* BlocksInput = nullptr;
   // RGBA, premultiplied by alpha.
   std::vector<unsigned char> Image;
+  // The maximum-intensity colours of the current frame.
+  std::vector<float> Table;
   double SecondsPerRay = 0.0;
   int LastImageSampleDistance = 1;
 };
