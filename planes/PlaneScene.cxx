@@ -91,6 +91,13 @@ void StartPlaneWindow(PlaneScene& scene)
   StartInteraction(scene.Window);
 }
 
+void SetStartWindowLevel(PlaneScene& scene, const double range[2])
+{
+  // The planes share the Z plane's lookup table, so all three take it.
+  scene.PlaneWidgetZ->SetWindowLevel(range[1] - range[0], (range[0] + range[1]) / 2);
+  scene.PlaneWidgetZ->GetWindowLevel(scene.WindowLevel);
+}
+
 void ConnectKeyCallback(vtkKeyCallback* keyCallback, PlaneScene& scene)
 {
   keyCallback->TextActor = scene.TextActor;

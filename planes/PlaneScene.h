@@ -74,6 +74,11 @@ struct PlaneScene
 // dollied in by 1.15; the interaction starts in trackball mode.
 void StartPlaneWindow(PlaneScene& scene);
 
+// Sets the start window/level to show `range` from black to white: window
+// range[1] - range[0], level in its middle. Before StartPlaneWindow; the
+// keys step from it as from the planes' own start pair.
+void SetStartWindowLevel(PlaneScene& scene, const double range[2]);
+
 // Points the key observer at the scene's objects and arrays.
 void ConnectKeyCallback(vtkKeyCallback* keyCallback, PlaneScene& scene);
 }

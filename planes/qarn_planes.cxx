@@ -1,8 +1,9 @@
-// P = qarn_mpr(V, s): three orthogonal image planes through an integer volume
-// inside its outline; returns the points recorded with 'p'.
-// Built a second time with QARN_SLICE defined as P = qarn_slice(V, s), which
-// opens with the Z plane alone.
+// P = qarn_mpr(V, s, 'DisplayRange', range): three orthogonal image planes
+// through an integer volume inside its outline; returns the points recorded
+// with 'p'. Built a second time with QARN_SLICE defined as
+// P = qarn_slice(V, s, ...), which opens with the Z plane alone.
 #include "CallChecks.h"
+#include "DisplayRange.h"
 #include "HostWarnings.h"
 #include "MxArrayToImageData.h"
 #include "PlaneKeyCallback.h"
@@ -26,21 +27,31 @@
 
 void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
-  // 0. Check the call while nothing exists that an error could leave behind.
+  // Check the call while nothing exists that an error could leave behind.
   qarn::CheckInputCount(QARN_MODULE, nrhs, 2, "P = " QARN_MODULE "(V, s)");
   qarn::CheckVolume(QARN_MODULE, prhs[0]);
-  const double s = qarn::GetSpacing(QARN_MODULE, prhs[1], prhs[0]);
+  double spacing[3];
+  qarn::GetSpacing(QARN_MODULE, prhs[1], prhs[0], spacing);
+  const qarn::DisplayOptions options =
+    qarn::GetDisplayOptions(QARN_MODULE, nrhs, prhs, 2, "P = " QARN_MODULE "(V, s)", false);
   qarn::CheckDisplay(QARN_MODULE, prhs[0]);
 
-  // 1-2. The volume, in place in the host's memory, with z spacing s. It is
-  // declared first so that it is released last.
+  // The volume, in place in the host's memory, with its spacing: the
+  // recorded points come back in its units. Declared first, so that it is
+  // released last.
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
-  image->SetSpacing(1.0, 1.0, s);
+  image->SetSpacing(spacing);
 
-  // 3-5. Outline, window objects, the three planes and the annotation.
+  // Outline, window objects, the three planes and the annotation, with the
+  // start window/level over the display range when one is given.
   auto scene = std::make_unique<qarn::planes::PlaneScene>(image);
+  double range[2];
+  if (qarn::GetDisplayRange(options, image, range))
+  {
+    qarn::planes::SetStartWindowLevel(*scene, range);
+  }
 
-  // 6. Start-up sequence, the camera set to look at the Z plane.
+  // Start-up sequence, the camera set to look at the Z plane.
   qarn::planes::StartPlaneWindow(*scene);
 #ifdef QARN_SLICE
   // The planes' own activation keys switch X and Y off.
@@ -48,10 +59,10 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   qarn::Inject(scene->Window.Interactor, '2');
 #endif
 
-  // 7-8. Key observer and event loop, until the window is closed. The
-  // observer goes before the scene's point list and text actor rather than
-  // after them: the interactor holds it to the end, so among these the order
-  // of release is immaterial.
+  // Key observer and event loop, until the window is closed. The observer
+  // goes before the scene's point list and text actor rather than after
+  // them: the interactor holds it to the end, so among these the order of
+  // release is immaterial.
   vtkNew<qarn::planes::vtkKeyCallback> keyCallback;
   qarn::planes::ConnectKeyCallback(keyCallback, *scene);
   qarn::WarnOfFailedSnapshots(scene->Window);
@@ -62,9 +73,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     qarn::FailDisplayLost(QARN_MODULE);
   }
 
-  // 9. The recorded points, in recording order.
+  // The recorded points, in recording order. Leaving releases the key
+  // observer, the scene in its own order, and the image last.
   plhs[0] = qarn::planes::NewPointMatrix(scene->Points);
-
-  // 10. Leaving releases the key observer, the scene in its own order, and
-  // the image last.
 }

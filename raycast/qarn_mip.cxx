@@ -1,8 +1,11 @@
-// qarn_mip(V, s): ray-cast maximum-intensity projection of an integer volume.
+// qarn_mip(V, s, 'DisplayRange', range): ray-cast maximum-intensity
+// projection of an integer volume.
 #include "CallChecks.h"
+#include "DisplayRange.h"
 #include "HostWarnings.h"
 #include "MipKeyCallback.h"
 #include "MxArrayToImageData.h"
+#include "TransferFunctions.h"
 #include "VolumeScene.h"
 
 #include <vtkImageData.h>
@@ -15,26 +18,36 @@
 
 void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
 {
-  // 0. Check the call while nothing exists that an error could leave behind.
+  // Check the call while nothing exists that an error could leave behind.
   qarn::CheckInputCount("qarn_mip", nrhs, 2, "qarn_mip(V, s)");
   qarn::CheckVolume("qarn_mip", prhs[0]);
-  const double s = qarn::GetSpacing("qarn_mip", prhs[1], prhs[0]);
+  double spacing[3];
+  qarn::GetSpacing("qarn_mip", prhs[1], prhs[0], spacing);
+  const qarn::DisplayOptions options =
+    qarn::GetDisplayOptions("qarn_mip", nrhs, prhs, 2, "qarn_mip(V, s)", false);
   qarn::CheckDisplay("qarn_mip");
 
-  // 1-2. The volume, in place in the host's memory, with z spacing s.
+  // The volume, in place in the host's memory, with its spacing. Declared
+  // first, so that it is released after everything that reads it.
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
-  image->SetSpacing(1.0, 1.0, s);
+  image->SetSpacing(spacing);
 
-  // 3-8. Window objects and volume pipeline: trilinear sampling, the
-  // property's default transfer functions, each ray keeping its largest
-  // scalar value.
+  // Window objects and volume pipeline: trilinear sampling, each ray keeping
+  // its largest scalar value, shown through the property's default transfer
+  // functions or, given a display range, grey and opacity ramps over it.
   auto scene = std::make_unique<qarn::mip::MipScene>(image);
+  double range[2];
+  if (qarn::GetDisplayRange(options, image, range))
+  {
+    qarn::SetGreyRamp(scene->Property, range);
+    qarn::SetOpacityRamp(scene->Property, range);
+  }
 
-  // 9. Start-up sequence.
+  // Start-up sequence.
   qarn::OpenWindow(scene->Window);
   qarn::StartInteraction(scene->Window);
 
-  // 10-11. Key observer and event loop, until the window is closed.
+  // Key observer and event loop, until the window is closed.
   vtkNew<qarn::mip::vtkKeyCallback> keyCallback;
   qarn::WarnOfFailedSnapshots(scene->Window);
   if (!qarn::RunEventLoop(scene->Window, keyCallback))

@@ -1,9 +1,12 @@
-// qarn_surface(V, s, iso): shaded ray-cast isosurface of an integer volume,
-// with the iso-value changed from the keyboard.
+// qarn_surface(V, s, iso, 'DisplayRange', range, 'Color', rgb): shaded
+// ray-cast isosurface of an integer volume, with the iso-value changed from
+// the keyboard.
 #include "CallChecks.h"
+#include "DisplayRange.h"
 #include "HostWarnings.h"
 #include "MxArrayToImageData.h"
 #include "SurfaceKeyCallback.h"
+#include "TransferFunctions.h"
 #include "VolumeScene.h"
 
 #include <vtkImageData.h>
@@ -16,31 +19,46 @@
 
 void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
 {
-  // 0. Check the call, reading s and iso (step 3), while nothing exists that
-  // an error could leave behind.
+  // Check the call, reading s and iso, while nothing exists that an error
+  // could leave behind.
   qarn::CheckInputCount("qarn_surface", nrhs, 3, "qarn_surface(V, s, iso)");
   qarn::CheckVolume("qarn_surface", prhs[0]);
-  const double s = qarn::GetSpacing("qarn_surface", prhs[1], prhs[0]);
+  double spacing[3];
+  qarn::GetSpacing("qarn_surface", prhs[1], prhs[0], spacing);
   const double iso = qarn::GetIsoValue("qarn_surface", prhs[2]);
+  const qarn::DisplayOptions options =
+    qarn::GetDisplayOptions("qarn_surface", nrhs, prhs, 3, "qarn_surface(V, s, iso)", true);
   qarn::CheckDisplay("qarn_surface");
 
-  // 1-2. The volume, in place in the host's memory, with z spacing s.
+  // The volume, in place in the host's memory, with its spacing. Declared
+  // first, so that it is released after everything that reads it.
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
-  image->SetSpacing(1.0, 1.0, s);
+  image->SetSpacing(spacing);
 
-  // 4-9. Window objects and volume pipeline: trilinear sampling, shading,
-  // the property's default colour, each ray stopping at the surface where the
-  // volume takes the iso-value: the GPU ray caster on hardware OpenGL, our
-  // CPU one on software OpenGL, where it draws the same surface many times
-  // faster (bench/surface_bench).
+  // Window objects and volume pipeline: trilinear sampling, shading, each
+  // ray stopping at the surface where the volume takes the iso-value: the
+  // GPU ray caster on hardware OpenGL, our CPU one on software OpenGL, where
+  // it draws the same surface many times faster (bench/surface_bench).
   auto scene = std::make_unique<qarn::surface::SurfaceScene>(image, iso);
 
-  // 10. Start-up sequence.
+  // The surface's colour: the property's default grey ramp at the
+  // iso-value, a grey ramp over the display range, or one colour.
+  double range[2];
+  if (options.HasColor)
+  {
+    qarn::SetConstantColor(scene->Property, options.Color);
+  }
+  else if (qarn::GetDisplayRange(options, image, range))
+  {
+    qarn::SetGreyRamp(scene->Property, range);
+  }
+
+  // Start-up sequence.
   qarn::OpenWindow(scene->Window);
   qarn::StartInteraction(scene->Window);
 
-  // 11-12. Key observer holding the current iso-value, and the event loop
-  // until the window is closed.
+  // Key observer holding the current iso-value, and the event loop until
+  // the window is closed.
   vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
   keyCallback->IsoFunction = &scene->IsoFunction;
   keyCallback->IsoValue = iso;

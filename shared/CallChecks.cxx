@@ -5,11 +5,14 @@
 #include <vtkRenderingOpenGLConfigure.h> // VTK_USE_X
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #ifdef VTK_USE_X
 #include <X11/Xlib.h>
@@ -53,6 +56,145 @@ std::string ValueText(double value)
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
   return text;
+}
+
+// What was given in place of a real numeric scalar.
+std::string TypeText(const mxArray* value)
+{
+  if (!mxIsNumeric(value))
+  {
+    return std::string("a value of class ") + mxGetClassName(value);
+  }
+  if (mxIsComplex(value))
+  {
+    return "a complex number";
+  }
+  return "a numeric array of size " + SizeOf(value);
+}
+
+template <typename T>
+std::vector<double> ValuesOf(const mxArray* value)
+{
+  const T* data = static_cast<const T*>(mxGetData(value));
+  return std::vector<double>(data, data + mxGetNumberOfElements(value));
+}
+
+// The elements of a real numeric array as doubles, in storage order.
+std::vector<double> RealValues(const mxArray* value)
+{
+  switch (mxGetClassID(value))
+  {
+    case mxDOUBLE_CLASS: return ValuesOf<double>(value);
+    case mxSINGLE_CLASS: return ValuesOf<float>(value);
+    case mxINT8_CLASS: return ValuesOf<std::int8_t>(value);
+    case mxUINT8_CLASS: return ValuesOf<std::uint8_t>(value);
+    case mxINT16_CLASS: return ValuesOf<std::int16_t>(value);
+    case mxUINT16_CLASS: return ValuesOf<std::uint16_t>(value);
+    case mxINT32_CLASS: return ValuesOf<std::int32_t>(value);
+    case mxUINT32_CLASS: return ValuesOf<std::uint32_t>(value);
+    case mxINT64_CLASS: return ValuesOf<std::int64_t>(value);
+    case mxUINT64_CLASS: return ValuesOf<std::uint64_t>(value);
+    default: return {};
+  }
+}
+
+bool IsRealNumeric(const mxArray* value)
+{
+  return mxIsNumeric(value) && !mxIsComplex(value) && !mxIsSparse(value);
+}
+
+// The text of a character row vector (a name or a keyword), or "" for
+// anything else.
+std::string TextOf(const mxArray* value)
+{
+  if (!mxIsChar(value) || mxGetM(value) != 1 || mxGetNumberOfDimensions(value) != 2)
+  {
+    return "";
+  }
+  std::vector<char> text(mxGetN(value) + 1);
+  mxGetString(value, text.data(), text.size());
+  return text.data();
+}
+
+bool SameName(const std::string& given, const char* name)
+{
+  std::size_t i = 0;
+  for (; i < given.size() && name[i]; ++i)
+  {
+    if (std::tolower(static_cast<unsigned char>(given[i])) !=
+      std::tolower(static_cast<unsigned char>(name[i])))
+    {
+      return false;
+    }
+  }
+  return i == given.size() && !name[i];
+}
+
+// An option's value as the message shows it: the text, a few numbers, or
+// what kind of value it is.
+std::string OptionValueText(const mxArray* value)
+{
+  if (mxIsChar(value))
+  {
+    return "'" + TextOf(value) + "'";
+  }
+  if (!IsRealNumeric(value) || mxGetNumberOfElements(value) > 4 ||
+    mxGetNumberOfElements(value) == 0)
+  {
+    return TypeText(value);
+  }
+  std::string text;
+  for (double v : RealValues(value))
+  {
+    text += (text.empty() ? "" : " ") + ValueText(v);
+  }
+  return mxGetNumberOfElements(value) == 1 ? text : "[" + text + "]";
+}
+
+void ReadDisplayRange(const char* module, const mxArray* value, qarn::DisplayOptions& options)
+{
+  const std::vector<double> v = IsRealNumeric(value) ? RealValues(value) : std::vector<double>();
+  if (SameName(TextOf(value), "auto"))
+  {
+    options.RangeKind = qarn::DisplayRangeKind::Auto;
+  }
+  else if (IsRealNumeric(value) && v.empty())
+  {
+    options.RangeKind = qarn::DisplayRangeKind::Data;
+  }
+  else if (v.size() == 2 && std::isfinite(v[0]) && std::isfinite(v[1]) && v[0] < v[1])
+  {
+    options.RangeKind = qarn::DisplayRangeKind::Given;
+    options.Range[0] = v[0];
+    options.Range[1] = v[1];
+  }
+  else
+  {
+    Fail(module, "displayRangeValue",
+      "the option 'DisplayRange' must be [lo hi] (finite, lo < hi), [] (the data's own range) "
+      "or 'auto'; got " + OptionValueText(value) + ".");
+  }
+}
+
+void ReadColor(const char* module, const mxArray* value, qarn::DisplayOptions& options)
+{
+  const std::vector<double> v = IsRealNumeric(value) ? RealValues(value) : std::vector<double>();
+  bool valid = v.size() == 3;
+  for (double entry : v)
+  {
+    valid = valid && entry >= 0.0 && entry <= 1.0;
+  }
+  if (!valid)
+  {
+    Fail(module, "colorValue",
+      "the option 'Color' must be [r g b] with each entry in 0..1; got " +
+        OptionValueText(value) + ".");
+  }
+  options.HasColor = true;
+  for (int i = 0; i < 3; ++i)
+  {
+    options.Color[i] = v[i];
+  }
 }
 
 bool IsAcceptedClass(const mxArray* array)
@@ -117,31 +259,41 @@ double GetRealScalar(const char* module, const mxArray* value, const char* name,
 {
   if (!mxIsNumeric(value) || mxIsComplex(value) || mxGetNumberOfElements(value) != 1)
   {
-    std::string given;
-    if (!mxIsNumeric(value))
-    {
-      given = std::string("a value of class ") + mxGetClassName(value);
-    }
-    else if (mxIsComplex(value))
-    {
-      given = "a complex number";
-    }
-    else
-    {
-      given = "a numeric array of size " + SizeOf(value);
-    }
-    Fail(module, reason, std::string(name) + " must be a real numeric scalar; got " + given + ".");
+    Fail(module, reason,
+      std::string(name) + " must be a real numeric scalar; got " + TypeText(value) + ".");
   }
   return mxGetScalar(value);
 }
 
-double GetSpacing(const char* module, const mxArray* value, const mxArray* volume)
+void GetSpacing(const char* module, const mxArray* value, const mxArray* volume,
+  double spacing[3])
 {
-  const double s = GetRealScalar(module, value, "the slice spacing s", "spacingNotScalar");
-  const mwSize slices =
-    mxGetNumberOfDimensions(volume) > 2 ? mxGetDimensions(volume)[2] : 1;
-  CheckSpacingValue(module, s, slices, "the slice spacing s");
-  return s;
+  const mwSize* dims = mxGetDimensions(volume);
+  const mwSize lengths[3] = { dims[0], dims[1],
+    mxGetNumberOfDimensions(volume) > 2 ? dims[2] : 1 };
+  const bool isVector = IsRealNumeric(value) && mxGetNumberOfDimensions(value) == 2 &&
+    mxGetM(value) * mxGetN(value) == 3 && (mxGetM(value) == 1 || mxGetN(value) == 1);
+  if (!isVector)
+  {
+    if (!IsRealNumeric(value) || mxGetNumberOfElements(value) != 1)
+    {
+      Fail(module, "spacingNotScalar",
+        "the slice spacing s must be a real numeric scalar, or the voxel size a real 1x3 "
+        "vector [sx sy sz]; got " + TypeText(value) + ".");
+    }
+    spacing[0] = spacing[1] = 1.0;
+    spacing[2] = mxGetScalar(value);
+    CheckSpacingValue(module, spacing[2], lengths[2], "the slice spacing s");
+    return;
+  }
+  const std::vector<double> entries = RealValues(value);
+  for (int i = 0; i < 3; ++i)
+  {
+    spacing[i] = entries[i];
+    const std::string name =
+      "s(" + std::to_string(i + 1) + "), the voxel size along " + "xyz"[i] + ",";
+    CheckSpacingValue(module, spacing[i], lengths[i], name.c_str());
+  }
 }
 
 void CheckSpacingValue(const char* module, double spacing, mwSize length, const char* name)
@@ -167,6 +319,45 @@ double GetIsoValue(const char* module, const mxArray* value)
     Fail(module, "isoValue", "the iso-value iso must be finite; got " + ValueText(iso) + ".");
   }
   return iso;
+}
+
+DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* prhs[],
+  int required, const char* usage, bool takesColor)
+{
+  const std::string names = takesColor ? "'DisplayRange' and 'Color'" : "'DisplayRange'";
+  DisplayOptions options;
+  for (int i = required; i < nrhs; i += 2)
+  {
+    const std::string name = TextOf(prhs[i]);
+    if (name.empty())
+    {
+      Fail(module, "tooManyInputs",
+        "expected " + std::to_string(required) + " inputs, as in " + usage +
+          ", then name-value options (" + names + "); input " + std::to_string(i + 1) + " is " +
+          OptionValueText(prhs[i]) + ", not an option name.");
+    }
+    const bool isRange = SameName(name, "DisplayRange");
+    if (!isRange && !(takesColor && SameName(name, "Color")))
+    {
+      Fail(module, "unknownOption",
+        "unknown option '" + name + "'; " + module + " takes " + names + ".");
+    }
+    const char* canonical = isRange ? "DisplayRange" : "Color";
+    if (i + 1 == nrhs)
+    {
+      Fail(module, "optionWithoutValue",
+        std::string("the option '") + canonical + "' has no value after it.");
+    }
+    if (isRange)
+    {
+      ReadDisplayRange(module, prhs[i + 1], options);
+    }
+    else
+    {
+      ReadColor(module, prhs[i + 1], options);
+    }
+  }
+  return options;
 }
 
 void CheckDisplay(const char* module, const mxArray* planeVolume)

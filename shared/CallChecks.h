@@ -1,6 +1,8 @@
 #ifndef qarn_CallChecks_h
 #define qarn_CallChecks_h
 
+#include "DisplayRange.h"
+
 #include <mex.h>
 
 // Checks of a viewer call, made before the call creates any object. Each
@@ -20,9 +22,12 @@ void CheckVolume(const char* module, const mxArray* volume);
 double GetRealScalar(const char* module, const mxArray* value, const char* name,
   const char* reason);
 
-// The slice spacing s along the third axis of `volume`: a real numeric
-// scalar that CheckSpacingValue accepts.
-double GetSpacing(const char* module, const mxArray* value, const mxArray* volume);
+// The image spacing from s, for `volume`: a real numeric scalar, the slice
+// spacing, gives (1, 1, s); a real 1x3 or 3x1 vector gives (s(1), s(2),
+// s(3)), the voxel size along x, y and z. Each entry passes
+// CheckSpacingValue for its axis of `volume`.
+void GetSpacing(const char* module, const mxArray* value, const mxArray* volume,
+  double spacing[3]);
 
 // The smallest spacing, and the largest world extent (spacing times the
 // axis length less one, at least one spacing) along one axis. VTK's geometry
@@ -40,6 +45,14 @@ void CheckSpacingValue(const char* module, double spacing, mwSize length, const 
 // The starting iso-value: a real numeric scalar that is finite. Neither ray
 // caster shows anything at NaN or Inf, and no key step brings it back.
 double GetIsoValue(const char* module, const mxArray* value);
+
+// The name-value options after the `required` inputs: 'DisplayRange' in
+// every viewer, 'Color' where `takesColor`, names matched in any case, a
+// later value of one name replacing an earlier one. Inputs that are no such
+// list end the call with "tooManyInputs"; an unknown name, a name without a
+// value and a bad value with an error that names the option.
+DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* prhs[],
+  int required, const char* usage, bool takesColor);
 
 // A window can be opened: on X11, the display named by DISPLAY answers and
 // offers OpenGL windows. Given the volume of a plane viewer, also each axis of

@@ -1,0 +1,24 @@
+#ifndef qarn_TransferFunctions_h
+#define qarn_TransferFunctions_h
+
+class vtkVolumeProperty;
+
+namespace qarn
+{
+// The display options as transfer functions of the volume property, which
+// both ray casters read; below range[0] and above range[1] the functions
+// hold their end values.
+
+// Grey from black at range[0] to white at range[1], in place of the
+// property's default grey ramp over 0..1024.
+void SetGreyRamp(vtkVolumeProperty* property, const double range[2]);
+
+// Opacity from 0 at range[0] to 1 at range[1], in place of the property's
+// default opacity of 1 at every value.
+void SetOpacityRamp(vtkVolumeProperty* property, const double range[2]);
+
+// The colour rgb (each in 0..1) at every value.
+void SetConstantColor(vtkVolumeProperty* property, const double rgb[3]);
+}
+
+#endif
