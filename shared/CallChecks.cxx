@@ -136,7 +136,9 @@ std::string OptionValueText(const mxArray* value)
 {
   if (mxIsChar(value))
   {
-    return "'" + TextOf(value) + "'";
+    return mxGetM(value) == 1 && mxGetNumberOfDimensions(value) == 2
+      ? "'" + TextOf(value) + "'"
+      : "a character array of size " + SizeOf(value);
   }
   if (!IsRealNumeric(value) || mxGetNumberOfElements(value) > 4 ||
     mxGetNumberOfElements(value) == 0)

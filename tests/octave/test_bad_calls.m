@@ -2,8 +2,9 @@ function test_bad_calls()
   % TEST_BAD_CALLS  Every bad call of a viewer ends with the error
   %   "<module>:<reason>", whose message names what was expected and what was
   %   given, before any window opens; Octave stays usable and a valid call
-  %   works afterwards. One table row per bad call. A module that is not built
-  %   yet is skipped.
+  %   works afterwards. One table row per bad call, and a list of good calls
+  %   (the options in any case, every form of s) that open their window. A
+  %   module that is not built yet is skipped.
   %
   %   Each viewer has a function below that describes its calling form and
   %   adds its own rows to those that every viewer shares (rows_for_all).
@@ -23,8 +24,9 @@ function test_bad_calls()
     for s = {-1, -1e-18, 1e18 / 3}
       valid_call(module, module.args(1), s, module.args(3:end));
     end
-    % Values that are no error, for the viewer's own arguments.
-    for v = module.valid
+    % Values that are no error: the options and s of every viewer, and the
+    % viewer's own arguments.
+    for v = [valid_for_all(module), module.valid]
       valid_call(module, v{1});
     end
     % After all the errors, a plain valid call in the same process works.
@@ -63,10 +65,20 @@ function module = surface()
     'iso -Inf',       {V, 1, -Inf},     'isoValue',     'must be finite',      'got -Inf'
     'iso Inf',        {V, 1, Inf},      'isoValue',     'must be finite',      'got Inf\.'
     'iso logical',    {V, 1, true},     'isoNotScalar', 'real numeric scalar', 'class logical'
+    'Color [r g]',    {V, 1, 1, 'Color', [1 0]},      'colorValue', '\[r g b\] with each entry in 0\.\.1', 'got \[1 0\]'
+    'Color above 1',  {V, 1, 1, 'Color', [1.5 0 0]},  'colorValue', 'each entry in 0\.\.1', 'got \[1\.5 0 0\]'
+    'Color below 0',  {V, 1, 1, 'color', [0 -0.1 0]}, 'colorValue', 'each entry in 0\.\.1', 'got \[0 -0\.1 0\]'
+    'Color NaN',      {V, 1, 1, 'Color', [NaN 0 0]},  'colorValue', 'each entry in 0\.\.1', 'got \[NaN 0 0\]'
+    'Color a name',   {V, 1, 1, 'Color', 'red'},      'colorValue', 'each entry in 0\.\.1', 'got ''red'''
+    'Color a cell',   {V, 1, 1, 'Color', {1, 0, 0}},  'colorValue', 'each entry in 0\.\.1', 'class cell'
+    'Color no value', {V, 1, 1, 'Color'},             'optionWithoutValue', '''Color'' has no value', '''Color'''
+    'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   'unknownOption', 'takes ''DisplayRange'' and ''Color''', '''Colour'''
   });
   % A zero or negative iso-value is a value like any other (a signed volume
   % has surfaces there); below the volume's values the window shows nothing.
-  module.valid = {{V, 1, 0}, {V, 1, -5}, {int16(-ones(4, 4, 4)), 1, -0.5}};
+  module.valid = {{V, 1, 0}, {V, 1, -5}, {int16(-ones(4, 4, 4)), 1, -0.5}, ...
+                  {V, 1, 1, 'color', [1 0 0]}, {V, 1, 1, 'COLOR', uint8([0 1 1])}, ...
+                  {V, 1, 1, 'Color', single([1 1 1]), 'DisplayRange', 'auto'}};
 end
 
 function module = viewer(name, extra_args, own_rows)
@@ -125,6 +137,54 @@ function rows = rows_for_all(module)
     's * 3 over 1e18', with_s(3.4e17),                   'spacingValue',     range,                   'got 3.4e\+17'
     's over a 2-D V',  {V(:, :, 1), 1.1e18, rest{:}},    'spacingValue',     'for an axis of 1 voxel ', 'got 1.1e\+18'
   }];
+  % The voxel size [sx sy sz]: any other shape is refused as before, and
+  % each entry as a scalar s would be.
+  shape = '1x3 vector \[sx sy sz\]';
+  rows = [rows; {
+    's of size 1x2',   with_s([1 2]),              'spacingNotScalar', 'real numeric scalar, or the voxel size a real 1x3 vector', 'size 1x2'
+    's of size 1x4',   with_s([1 2 3 4]),          'spacingNotScalar', shape, 'size 1x4'
+    's of size 3x3',   with_s(ones(3)),            'spacingNotScalar', shape, 'size 3x3'
+    's of size 1x1x3', with_s(ones(1, 1, 3)),      'spacingNotScalar', shape, 'size 1x1x3'
+    's complex 1x3',   with_s([1 1 1i]),           'spacingNotScalar', shape, 'complex'
+    's logical 1x3',   with_s(true(1, 3)),         'spacingNotScalar', shape, 'class logical'
+    's(1) = 0',        with_s([0 1 1]),            'spacingValue', ['s\(1\), the voxel size along x, must be ' range], 'got 0\.'
+    's(2) = NaN',      with_s([1; NaN; 1]),        'spacingValue', ['s\(2\), the voxel size along y, must be ' range], 'got NaN'
+    's(3) = -Inf',     with_s(single([1 1 -Inf])), 'spacingValue', ['s\(3\), the voxel size along z, must be ' range], 'got -Inf'
+    's(3) = int8(0)',  with_s(int8([1 1 0])),      'spacingValue', 's\(3\)', 'got 0\.'
+    's(2) * 3 over 1e18', with_s([1 3.4e17 1]),    'spacingValue', ['s\(2\), the voxel size along y, must be ' range], 'got 3.4e\+17'
+    's(3) over a 2-D V', {V(:, :, 1), [1 1 1.1e18], rest{:}}, 'spacingValue', 's\(3\), .* for an axis of 1 voxel ', 'got 1.1e\+18'
+  }];
+  % After the required inputs only name-value options: 'DisplayRange' in
+  % every viewer, 'Color' in qarn_surface alone.
+  with_options = @(varargin) [module.args, varargin];
+  names = '''DisplayRange''';
+  if ~strcmp(module.name, 'qarn_surface')
+    rows(end + 1, :) = {'Color', with_options('Color', [1 0 0]), 'unknownOption', ...
+                        ['takes ' names '\.'], 'unknown option ''Color'''};
+  end
+  display_range = 'must be \[lo hi\] \(finite, lo < hi\), \[\] .* or ''auto''';
+  rows = [rows; {
+    'a number after the inputs', with_options(5),      'tooManyInputs', sprintf('expected %d inputs, as in .*, then name-value options', n), sprintf('input %d is 5, not an option name', n + 1)
+    'a cell after the inputs',   with_options({}),     'tooManyInputs', 'name-value options', sprintf('input %d is a value of class cell', n + 1)
+    'a value after an option',   with_options('DisplayRange', [0 1], 7), 'tooManyInputs', 'name-value options', sprintf('input %d is 7', n + 3)
+    'a matrix of characters',    with_options(['ab'; 'cd'], 1), 'tooManyInputs', 'name-value options', 'not an option name'
+    'unknown option',            with_options('Range', [0 1]),   'unknownOption', ['takes ' names], 'unknown option ''Range'''
+    'a part of a name',          with_options('Display', [0 1]), 'unknownOption', ['takes ' names], '''Display'''
+    'no value',                  with_options('DisplayRange'),   'optionWithoutValue', '''DisplayRange'' has no value', 'DisplayRange'
+    'no value at the end',       with_options('displayrange', [0 1], 'DisplayRange'), 'optionWithoutValue', 'has no value', 'DisplayRange'
+    'DisplayRange lo = hi',      with_options('DisplayRange', [3 3]),       'displayRangeValue', display_range, 'got \[3 3\]'
+    'DisplayRange lo > hi',      with_options('DisplayRange', [5 1]),       'displayRangeValue', display_range, 'got \[5 1\]'
+    'DisplayRange NaN',          with_options('DisplayRange', [NaN 1]),     'displayRangeValue', display_range, 'got \[NaN 1\]'
+    'DisplayRange Inf',          with_options('DisplayRange', [0 Inf]),     'displayRangeValue', display_range, 'got \[0 Inf\]'
+    'DisplayRange one number',   with_options('DisplayRange', 100),         'displayRangeValue', display_range, 'got 100\.'
+    'DisplayRange three',        with_options('DisplayRange', [1 2 3]),     'displayRangeValue', display_range, 'got \[1 2 3\]'
+    'DisplayRange a matrix',     with_options('DisplayRange', ones(3)),     'displayRangeValue', display_range, 'size 3x3'
+    'DisplayRange complex',      with_options('DisplayRange', [1 2i]),      'displayRangeValue', display_range, 'complex'
+    'DisplayRange logical',      with_options('DisplayRange', [false true]), 'displayRangeValue', display_range, 'class logical'
+    'DisplayRange a word',       with_options('DisplayRange', 'aut'),       'displayRangeValue', display_range, 'got ''aut'''
+    'DisplayRange a cell',       with_options('DisplayRange', {0, 1}),      'displayRangeValue', display_range, 'class cell'
+    'bad, then a good value',    with_options('DisplayRange', [1 0], 'DisplayRange', 'auto'), 'displayRangeValue', display_range, 'got \[1 0\]'
+  }];
   % MATLAB has complex integer arrays, which the viewers refuse as complex;
   % Octave turns them into complex doubles, refused by class above.
   z = complex(int16(ones(2, 2, 2)), int16(ones(2, 2, 2)));
@@ -133,6 +193,19 @@ function rows = rows_for_all(module)
   else
     printf('skipped %s with a complex integer V: this host has no complex integers\n', module.name);
   end
+end
+
+function calls = valid_for_all(module)
+  % Good calls of every viewer: s in each form, 'DisplayRange' in each form
+  % with its name in any case, and a later value replacing an earlier one.
+  V = uint16(reshape(0:63, 4, 4, 4));
+  rest = module.args(3:end);
+  calls = {
+    [{V, [1 2 3]}, rest, {'displayrange', [0 10]}]
+    [{V, [0.5; 0.5; 2]}, rest, {'DISPLAYRANGE', []}]
+    [{V, single([-1 1 2])}, rest, {'DisplayRange', 'AUTO'}]
+    [{V, int8([2 1 1])}, rest, {'DisplayRange', int16([-5 300]), 'displayRange', 'auto'}]
+  }';
 end
 
 function check_refused(name, row)
