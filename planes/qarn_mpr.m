@@ -5,22 +5,34 @@ function P = qarn_mpr(varargin)
 %   through the volume V, normal to x (red frame), y (yellow) and z (blue),
 %   inside an outline box, and returns when the window is closed. The call
 %   blocks while the window is open. The planes start at the middle slices.
+%   P = qarn_mpr(V, s, 'DisplayRange', range) starts the planes with the
+%   values in range from black to white.
 %
 %   V   2-D or 3-D real array of class uint8, int8, uint16, int16, uint32 or
 %       int32, with no dimension of length 0 and none longer than the OpenGL
 %       driver's largest texture (16384 on Mesa's software renderer). It is
 %       shown in place, never copied or changed. V(i, j, k) lies at
-%       x = i-1, y = j-1, z = (k-1)*s.
-%   s   the spacing between slices (along V's third index), a real numeric
-%       scalar, finite, with 1e-18 <= |s| and |s|*(size(V, 3) - 1) <= 1e18
-%       (|s| <= 1e18 for one slice), so that VTK's single-precision
-%       geometry holds the volume; the in-plane spacing is 1. A negative s
-%       shows the volume mirrored along z.
+%       x = (i-1)*sx, y = (j-1)*sy, z = (k-1)*sz.
+%   s   the spacing between slices, a real numeric scalar: sx = sy = 1 and
+%       sz = s; or the voxel size, a real 1x3 (or 3x1) vector [sx sy sz],
+%       along V's first, second and third index. Each is finite, with
+%       1e-18 <= |s| and |s| times its axis's length less one at most 1e18
+%       (|s| <= 1e18 along an axis of one voxel), so that VTK's
+%       single-precision geometry holds the volume. A negative one shows the
+%       volume mirrored along its axis.
+%
+%   Options, as name-value pairs after s (names in any case):
+%     'DisplayRange', [lo hi]  the planes start with window hi - lo and
+%                    level (lo + hi) / 2: lo black, hi white (lo < hi, both
+%                    finite); the keys and the mouse change it from there
+%     'DisplayRange', []  from V's minimum to its maximum, as without it
+%     'DisplayRange', 'auto'  from V's 0.5th to its 99.5th percentile, so
+%                    that a few extreme voxels do not set it
 %
 %   P is an N-by-3 double matrix of the points recorded with the key p, one
 %   row [x y z] per point in the order recorded, in the coordinates above
-%   (held in single precision while the window is open); 0-by-3 when none
-%   was recorded.
+%   (held in single precision while the window is open), in the units of
+%   s; 0-by-3 when none was recorded.
 %
 %   Keys in the window:
 %     p              record the point last picked with the left button on a
@@ -33,8 +45,9 @@ function P = qarn_mpr(varargin)
 %                    (each window/level key shows the new pair briefly in
 %                    the lower-left corner; the three planes share it)
 %     r              planes back to their start orientations, middle slices
-%                    and default window/level (planes that are off stay
-%                    off); camera reset to the scene
+%                    and default window/level, V's own range
+%                    (planes that are off stay off); camera reset to
+%                    the scene
 %     l              hide or show the outline box and the plane frames
 %     d              write the window's image to "qarn.tif" in the current
 %                    folder, replacing any earlier one
@@ -60,6 +73,7 @@ function P = qarn_mpr(varargin)
 %     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
 %     V = uint16(1024 + 976 * (x.^2 + y.^2 + (2*z).^2 < 900));
 %     P = qarn_mpr(V, 2);          % click on a plane, press p, close
+%     P = qarn_mpr(V, [0.5 0.5 1], 'DisplayRange', [900 2100]);
 %     disp(P)
 %
 %   See also qarn_slice, qarn_surface, qarn_mip, qarn_demo.

@@ -4,16 +4,29 @@ function qarn_mip(varargin)
 %   qarn_mip(V, s) opens a 640x480 window in which every pixel shows the
 %   largest value that its ray meets in the volume V, and returns when the
 %   window is closed. The call blocks while the window is open.
+%   qarn_mip(V, s, 'DisplayRange', range) shows the values in range from
+%   black to white.
 %
 %   V   2-D or 3-D real array of class uint8, int8, uint16, int16, uint32 or
 %       int32, with no dimension of length 0 or longer than 2^31 - 1. It is
-%       shown in place, never copied or changed. V(i, j, k) lies at x = i-1,
-%       y = j-1, z = (k-1)*s.
-%   s   the spacing between slices (along V's third index), a real numeric
-%       scalar, finite, with 1e-18 <= |s| and |s|*(size(V, 3) - 1) <= 1e18
-%       (|s| <= 1e18 for one slice), so that VTK's single-precision
-%       geometry holds the volume; the in-plane spacing is 1. A negative s
-%       shows the volume mirrored along z.
+%       shown in place, never copied or changed. V(i, j, k) lies at
+%       x = (i-1)*sx, y = (j-1)*sy, z = (k-1)*sz.
+%   s   the spacing between slices, a real numeric scalar: sx = sy = 1 and
+%       sz = s; or the voxel size, a real 1x3 (or 3x1) vector [sx sy sz],
+%       along V's first, second and third index. Each is finite, with
+%       1e-18 <= |s| and |s| times its axis's length less one at most 1e18
+%       (|s| <= 1e18 along an axis of one voxel), so that VTK's
+%       single-precision geometry holds the volume. A negative one shows the
+%       volume mirrored along its axis.
+%
+%   Options, as name-value pairs after s (names in any case):
+%     'DisplayRange', [lo hi]  grey and opacity rise from lo (black,
+%                    transparent) to hi (white, opaque), in place of the
+%                    default ramp over 0..1024, which saturates on data
+%                    beyond 1024 (lo < hi, both finite)
+%     'DisplayRange', []  the same from V's minimum to its maximum
+%     'DisplayRange', 'auto'  the same from V's 0.5th to its 99.5th
+%                    percentile, so that a few extreme voxels do not set it
 %
 %   Keys and mouse in the window:
 %     d              write the window's image to "qarn.tif" in the current
@@ -34,10 +47,12 @@ function qarn_mip(varargin)
 %   Returns nothing. A bad call ends with an error "qarn_mip:<reason>" before
 %   any window opens (see the table of errors in the README).
 %
-%   Example:
+%   Examples:
 %     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
 %     V = uint8(255 * (x.^2 + y.^2 + (2*z).^2 < 900));
 %     qarn_mip(V, 2)
+%     M = int16(12000 * exp(-(x.^2 + y.^2 + (2*z).^2) / 300));  % beyond 1024
+%     qarn_mip(M, [0.8 0.8 2], 'DisplayRange', 'auto')
 %
 %   See also qarn_surface, qarn_mpr, qarn_slice, qarn_demo.
 

@@ -5,18 +5,33 @@ function qarn_surface(varargin)
 %   surface on which the volume V takes the value iso, and returns when the
 %   window is closed. The call blocks while the window is open. The
 %   iso-value is changed from the keyboard and each change is shown at once.
+%   qarn_surface(V, s, iso, 'Color', [r g b]) draws the surface in that
+%   colour, qarn_surface(V, s, iso, 'DisplayRange', range) in the grey
+%   that iso takes in range.
 %
 %   V    2-D or 3-D real array of class uint8, int8, uint16, int16, uint32
 %        or int32, with no dimension of length 0 or longer than 2^31 - 1.
 %        It is shown in place, never copied or changed. V(i, j, k) lies at
-%        x = i-1, y = j-1, z = (k-1)*s.
-%   s    the spacing between slices (along V's third index), a real numeric
-%        scalar, finite, with 1e-18 <= |s| and |s|*(size(V, 3) - 1) <= 1e18
-%        (|s| <= 1e18 for one slice), so that VTK's single-precision
-%        geometry holds the volume; the in-plane spacing is 1. A negative s
-%        shows the volume mirrored along z.
+%        x = (i-1)*sx, y = (j-1)*sy, z = (k-1)*sz.
+%   s    the spacing between slices, a real numeric scalar: sx = sy = 1 and
+%        sz = s; or the voxel size, a real 1x3 (or 3x1) vector [sx sy sz],
+%        along V's first, second and third index. Each is finite, with
+%        1e-18 <= |s| and |s| times its axis's length less one at most 1e18
+%        (|s| <= 1e18 along an axis of one voxel), so that VTK's
+%        single-precision geometry holds the volume. A negative one shows the
+%        volume mirrored along its axis.
 %   iso  the starting iso-value, a real numeric scalar in the units of V,
 %        finite (not NaN or Inf).
+%
+%   Options, as name-value pairs after iso (names in any case):
+%     'Color', [r g b]  the surface's colour, each entry in 0..1; without
+%                    it the surface is grey: the default ramp from 0
+%                    (black) to 1024 (white) at the iso-value, or the one
+%                    that 'DisplayRange' gives
+%     'DisplayRange', [lo hi]  the grey ramp from lo (black) to hi (white)
+%                    (lo < hi, both finite); [] from V's minimum to its
+%                    maximum; 'auto' from V's 0.5th to its 99.5th
+%                    percentile. 'Color', when given too, takes precedence.
 %
 %   The surface is where V, interpolated trilinearly between its voxels,
 %   passes through iso, from below or from above: each ray shows the first
@@ -58,6 +73,7 @@ function qarn_surface(varargin)
 %     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
 %     V = int16(x.^2 + y.^2 + (2*z).^2);
 %     qarn_surface(V, 2, 600)      % a sphere of radius about 24.5
+%     qarn_surface(V, [1 1 2], 600, 'Color', [1 0.85 0.7])
 %
 %   See also qarn_mip, qarn_mpr, qarn_slice, qarn_demo.
 
