@@ -47,27 +47,27 @@ function [V, voxel] = qarn_demo_phantom()
   % Each material is blended in where its signed distance (mm, negative
   % inside) says, within a box around it; single precision halves the time.
   voxel = [0.9 0.9 1.2];
-  axes = {single(((0:159) - 79.5) * voxel(1)), single(((0:159) - 79.5) * voxel(2)), ...
+  coords = {single(((0:159) - 79.5) * voxel(1)), single(((0:159) - 79.5) * voxel(2)), ...
           single(((0:119) - 59.5) * voxel(3))};
   V = zeros(160, 160, 120, 'single');
   % The body, cut by the ends of the scan as a real one is.
-  V = blend(V, axes, [-72 -72 -72], [72 72 72], ...
+  V = blend(V, coords, [-72 -72 -72], [72 72 72], ...
             @(x, y, z) ellipsoid(x, y, z, [0 0 0], [62 46 Inf]), 1024);
   for side = [-1 1]
-    V = blend(V, axes, [27 * side - 18, -19, -33], [27 * side + 18, 27, 53], ...
+    V = blend(V, coords, [27 * side - 18, -19, -33], [27 * side + 18, 27, 53], ...
               @(x, y, z) ellipsoid(x, y, z, [27 * side, 4, 10], [17 22 42]), 200);
-    V = blend(V, axes, [32 * side - 9, -23, -52], [32 * side + 9, -9, -24], ...
+    V = blend(V, coords, [32 * side - 9, -23, -52], [32 * side + 9, -9, -24], ...
               @(x, y, z) ellipsoid(x, y, z, [32 * side, -16, -38], [8 6 13]), 1250);
   end
-  V = blend(V, axes, [-14 -4 5], [30 32 45], ...
+  V = blend(V, coords, [-14 -4 5], [30 32 45], ...
             @(x, y, z) ellipsoid(x, y, z, [8 14 25], [20 16 18]), 1100);
-  V = blend(V, axes, [-1 -19 -62], [13 -5 62], ...
+  V = blend(V, coords, [-1 -19 -62], [13 -5 62], ...
             @(x, y, z) max(hypot(x - 6, y + 12) - 5.5, abs(z) - 60), 1400);
   % Vertebrae between discs, every 16 mm.
-  V = blend(V, axes, [-11 -37 -72], [11 -17 72], ...
+  V = blend(V, coords, [-11 -37 -72], [11 -17 72], ...
             @(x, y, z) max(hypot(x, y + 27) - 8.5, abs(z) - 64), ...
             @(x, y, z) 2000 - 900 * partial(abs(mod(z, 16) - 8) - 1.5));
-  V = blend(V, axes, [-50 -35 -72], [50 45 72], @ribs, 2000);
+  V = blend(V, coords, [-50 -35 -72], [50 45 72], @ribs, 2000);
   % The noise is the same at every call; the caller's random state is kept.
   state = rng();
   rng(1);
@@ -94,14 +94,14 @@ function d = ribs(x, y, z)
   d(y > 20 & abs(x) < 12) = Inf;
 end
 
-function V = blend(V, axes, lo, hi, distance, value)
+function V = blend(V, coords, lo, hi, distance, value)
   % Blends value (a number, or a function of x, y and z) into V by the part
   % of each voxel inside the shape, within the box lo..hi (mm).
   index = cell(1, 3);
   for a = 1:3
-    index{a} = find(axes{a} >= lo(a) & axes{a} <= hi(a));
+    index{a} = find(coords{a} >= lo(a) & coords{a} <= hi(a));
   end
-  [x, y, z] = ndgrid(axes{1}(index{1}), axes{2}(index{2}), axes{3}(index{3}));
+  [x, y, z] = ndgrid(coords{1}(index{1}), coords{2}(index{2}), coords{3}(index{3}));
   if isa(value, 'function_handle')
     value = value(x, y, z);
   end

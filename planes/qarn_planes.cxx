@@ -73,7 +73,6 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     qarn::FailDisplayLost(QARN_MODULE);
   }
 
-  // The recorded points, in recording order. Leaving releases the key
-  // observer, the scene in its own order, and the image last.
+  // The recorded points, in recording order.
   plhs[0] = qarn::planes::NewPointMatrix(scene->Points);
 }
