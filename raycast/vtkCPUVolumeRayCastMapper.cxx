@@ -714,11 +714,15 @@ void vtkCPUVolumeRayCastMapper::BuildBlocks(vtkImageData* input)
 int vtkCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, long rays) const
 {
   // As VTK's ray casters read it: less than a second a frame is interaction.
-  const double budget = volume->GetAllocatedRenderTime();
-  if (budget >= 1.0)
+  const double allocated = volume->GetAllocatedRenderTime();
+  if (allocated >= 1.0)
   {
     return 1;
   }
+  // A turning view must follow the mouse, at 25 frames a second at least
+  // whatever the interactor asks; half of a frame goes to the rays, since on
+  // software OpenGL drawing their image and the window takes about as long.
+  const double budget = 0.5 * std::min(allocated, 1.0 / 25.0);
   int distance = 2;
   while (distance < 4 && this->SecondsPerRay * rays / (distance * distance) > budget)
   {
