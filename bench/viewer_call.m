@@ -6,12 +6,8 @@ function viewer_call(viewer, n)
   %   seconds until the call returned (the window is closed as soon as it
   %   shows); PEAK: MiB of the process's peak resident memory above what it
   %   held before the call, the volume included; VOLUME: the volume's MiB.
-  %   A new viewer adds its calling form to CALLS.
-  calls = struct('qarn_mip', @(V) qarn_mip(V, 1), ...
-                 'qarn_surface', @(V) qarn_surface(V, 1, 1500), ...
-                 'qarn_mpr', @(V) qarn_mpr(V, 1), ...
-                 'qarn_slice', @(V) qarn_slice(V, 1));
-  call = calls.(viewer);
+  %   The call is the viewer's own in viewers.txt (qarn_viewers).
+  call = qarn_viewers(viewer).call;
   V = qarn_phantom(n);
   try
     feval(viewer);  % a refused call: loads the module and VTK, opens nothing
@@ -30,7 +26,7 @@ function viewer_call(viewer, n)
 
   log = qarn_drive('close');
   start = time();
-  call(V);
+  call(V, 1);
   returned = time();
   qarn_drive_result(log);
   peak = status_kib('VmHWM');

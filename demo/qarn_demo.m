@@ -26,21 +26,22 @@ function varargout = qarn_demo(viewer)
   if nargin < 1
     viewer = 'mpr';
   end
-  if ~ischar(viewer) || ~any(strcmp(viewer, {'mpr', 'slice', 'surface', 'mip'}))
-    error('qarn_demo:viewer', ...
-          'qarn_demo: VIEWER must be ''mpr'', ''slice'', ''surface'' or ''mip''.');
+  viewers = qarn_viewers();
+  names = regexprep({viewers.name}, '^qarn_', '');
+  k = find(strcmp(viewer, names));
+  if ~ischar(viewer) || isempty(k)
+    error('qarn_demo:viewer', 'qarn_demo: VIEWER must be %s or ''%s''.', ...
+          strjoin(strcat('''', names(1:end-1), ''''), ', '), names{end});
+  end
+  % The options each viewer shows here; a viewer not named opens with its defaults.
+  options = struct('mpr', {{'DisplayRange', [0 2000]}}, 'slice', {{'DisplayRange', [0 2000]}}, ...
+                   'surface', {{'Color', [1 0.9 0.8]}}, 'mip', {{'DisplayRange', 'auto'}});
+  shown = {};
+  if isfield(options, viewer)
+    shown = options.(viewer);
   end
   [V, voxel] = qarn_demo_phantom();
-  switch viewer
-    case 'mpr'
-      [varargout{1:nargout}] = qarn_mpr(V, voxel, 'DisplayRange', [0 2000]);
-    case 'slice'
-      [varargout{1:nargout}] = qarn_slice(V, voxel, 'DisplayRange', [0 2000]);
-    case 'surface'
-      qarn_surface(V, voxel, 1500, 'Color', [1 0.9 0.8]);
-    case 'mip'
-      qarn_mip(V, voxel, 'DisplayRange', 'auto');
-  end
+  [varargout{1:nargout}] = viewers(k).call(V, voxel, shown{:});
 end
 
 function [V, voxel] = qarn_demo_phantom()

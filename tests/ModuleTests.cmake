@@ -1,13 +1,12 @@
 # Tests of the modules as users install, read and call them (included by
 # tests/CMakeLists.txt after the Octave tests).
-get_property(QARN_MODULES GLOBAL PROPERTY QARN_MEX_MODULES)
 
 # Octave tests of one module: each tests/octave/module_*.m is a function run
 # once for every module of this build, given the module's name.
 file(GLOB QARN_MODULE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/octave/module_*.m)
 foreach(test_file ${QARN_MODULE_TESTS})
   get_filename_component(test_name ${test_file} NAME_WE)
-  foreach(module ${QARN_MODULES})
+  foreach(module ${QARN_VIEWERS})
     qarn_add_octave_test(octave.${test_name}.${module} "${test_name}('${module}')" octave 300)
   endforeach()
 endforeach()
@@ -24,9 +23,18 @@ set_property(TEST octave.test_package APPEND PROPERTY
 # The modules keep to MATLAB's documented MEX API, so that the MATLAB build
 # of the same sources links.
 set(module_files)
-foreach(module ${QARN_MODULES})
+foreach(module ${QARN_VIEWERS})
   list(APPEND module_files $<TARGET_FILE:${module}>)
 endforeach()
+# The modules link as MATLAB's mex links them (see qarn_add_mex).
+add_custom_target(qarn_matlab_link)
+foreach(module ${QARN_VIEWERS})
+  add_dependencies(qarn_matlab_link ${module}_matlab_link)
+endforeach()
+add_test(NAME matlab_link
+  COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target qarn_matlab_link --parallel 4)
+set_tests_properties(matlab_link PROPERTIES LABELS api TIMEOUT 600)
+
 add_test(NAME mex_api
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/check-mex-api
     ${CMAKE_CURRENT_SOURCE_DIR}/api/documented-mex-api.txt ${module_files})

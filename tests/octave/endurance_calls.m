@@ -8,11 +8,7 @@ function endurance_calls(module, calls)
   if nargin < 2
     calls = 50;
   end
-  forms = struct('qarn_mip', @(V) qarn_mip(V, 1), ...
-                 'qarn_surface', @(V) qarn_surface(V, 1, 1500), ...
-                 'qarn_mpr', @(V) qarn_mpr(V, 1), ...
-                 'qarn_slice', @(V) qarn_slice(V, 1));
-  call = forms.(module);
+  call = qarn_viewers(module).call;
   % 8 MiB of voxels: a copy kept by every call would add 8 MiB a call.
   n = 128;
   V = zeros(n, n, n, 'uint16');
@@ -24,7 +20,7 @@ function endurance_calls(module, calls)
   rss = zeros(1, calls);
   for k = 1:calls
     log = qarn_drive('close');
-    call(V);
+    call(V, 1);
     qarn_drive_result(log);
     rss(k) = status_kib('VmRSS');
     if k == settled

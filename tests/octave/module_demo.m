@@ -4,7 +4,7 @@ function module_demo(name)
   %   button ends the call, which returns what the viewer returns.
   viewer = name(numel('qarn_') + 1:end);
   log = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
-  if any(strcmp(viewer, {'mpr', 'slice'}))
+  if qarn_viewers(name).outputs == 1
     P = qarn_demo(viewer);
     assert(isa(P, 'double') && isequal(size(P), [0 3]), 'qarn_demo(''%s'') returned a %s of size %s', ...
            viewer, class(P), mat2str(size(P)));

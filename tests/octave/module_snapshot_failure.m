@@ -5,11 +5,7 @@ function module_snapshot_failure(name)
   %   the folder and the reason, and the window must go on working: once the
   %   way is clear, a later 'd' in the same window writes the file, and the
   %   next call is a normal one.
-  forms = struct('qarn_mip', @(V) qarn_mip(V, 1), ...
-                 'qarn_surface', @(V) qarn_surface(V, 1, 1500), ...
-                 'qarn_mpr', @(V) qarn_mpr(V, 1), ...
-                 'qarn_slice', @(V) qarn_slice(V, 1));
-  call = forms.(name);
+  call = qarn_viewers(name).call;
   V = zeros(32, 32, 32, 'uint16');
   V(10:20, 10:20, 10:20) = 3000;
   [~] = unlink('cleared');
@@ -22,7 +18,7 @@ function module_snapshot_failure(name)
   % Clears the way once the first 'd' has had time to fail.
   system(sprintf(['(while ! grep -q "^key d" ''%s'' 2>/dev/null; do sleep 0.1; done; ' ...
                   'sleep 2; rmdir qarn.tif && echo cleared > cleared) &'], log_file));
-  call(V);
+  call(V, 1);
   qarn_drive_result(log_file);
 
   [msg, id] = lastwarn();
@@ -35,7 +31,7 @@ function module_snapshot_failure(name)
   lastwarn('');
   delete('qarn.tif');
   log_file = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
-  call(V);
+  call(V, 1);
   qarn_drive_result(log_file);
   assert(isempty(lastwarn()), 'unexpected warning: %s', lastwarn());
   assert_tiff_of_window('qarn.tif');

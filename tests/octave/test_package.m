@@ -29,7 +29,7 @@ function test_package()
   in_package = @(name) strncmp(which(name), package_dir, numel(package_dir));
 
   % Every module of the package runs as its .mex and has its help text.
-  modules = {'qarn_mip', 'qarn_surface', 'qarn_mpr', 'qarn_slice'};
+  modules = {qarn_viewers().name};
   for i = 1:numel(modules)
     name = modules{i};
     file = which(name);
@@ -45,7 +45,11 @@ function test_package()
       assert(strcmp(err.identifier, [name ':notEnoughInputs']), '%s: %s', name, err.message);
     end
   end
-  assert(in_package('qarn_demo'));
+  assert(in_package('qarn_demo') && in_package('qarn_viewers'));
+  % The keys and errors that every help text points at are in the package.
+  doc = fileread(fullfile(package_dir, 'doc', 'README.md'));
+  assert(~isempty(strfind(doc, '### Keys')) && ~isempty(strfind(doc, '<module>:notEnoughInputs')), ...
+         'doc/README.md lacks the keys or the errors');
 
   % A real call from the package: a window that writes its snapshot and closes.
   log = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
