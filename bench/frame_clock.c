@@ -10,12 +10,44 @@
 #include <stdlib.h>
 #include <time.h>
 
-void glXSwapBuffers(Display* display, GLXDrawable drawable)
+typedef void (*SwapFunction)(Display*, GLXDrawable);
+
+/* The GL library's own glXSwapBuffers. RTLD_NEXT finds it where the GL
+ * library was loaded with the program; a host that loads it later with
+ * dlopen (python3-vtk9 does) keeps it out of the global scope, so it is
+ * asked for in whichever of GLVND's libraries is loaded. */
+static SwapFunction RealSwap(void)
 {
-  static void (*swap)(Display*, GLXDrawable);
+  static SwapFunction swap;
   if (!swap)
   {
     *(void**)&swap = dlsym(RTLD_NEXT, "glXSwapBuffers");
+  }
+  const char* const libraries[] = { "libGLX.so.0", "libGL.so.1" };
+  for (size_t i = 0; !swap && i < sizeof libraries / sizeof libraries[0]; ++i)
+  {
+    void* gl = dlopen(libraries[i], RTLD_LAZY | RTLD_NOLOAD);
+    if (gl)
+    {
+      *(void**)&swap = dlsym(gl, "glXSwapBuffers");
+      dlclose(gl); /* loaded before, so it stays */
+    }
+  }
+  return swap;
+}
+
+void glXSwapBuffers(Display* display, GLXDrawable drawable)
+{
+  SwapFunction swap = RealSwap();
+  if (!swap)
+  {
+    static int told;
+    if (!told)
+    {
+      fputs("frame_clock: no glXSwapBuffers to pass the frames to; nothing is shown\n", stderr);
+      told = 1;
+    }
+    return;
   }
   swap(display, drawable);
   const char* name = getenv("QARN_FRAME_CLOCK");
