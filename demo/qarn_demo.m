@@ -109,3 +109,14 @@ function V = blend(V, coords, lo, hi, distance, value)
   W = V(index{:});
   V(index{:}) = W + (value - W) .* partial(distance(x, y, z));
 end
+
+%!error id=qarn_demo:viewer qarn_demo('none')
+%!error id=qarn_demo:viewer qarn_demo('qarn_mip')
+%!error id=qarn_demo:viewer qarn_demo(1)
+
+%!demo
+%! % qarn_mpr on the phantom: click on a plane, press p, close the window.
+%! P = qarn_demo('mpr')
+
+%!demo
+%! qarn_demo('surface')

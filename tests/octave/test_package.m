@@ -51,6 +51,13 @@ function test_package()
   assert(~isempty(strfind(doc, '### Keys')) && ~isempty(strfind(doc, '<module>:notEnoughInputs')), ...
          'doc/README.md lacks the keys or the errors');
 
+  % The tests built into the package's functions, bad calls and windows.
+  summary = evalc('pkg(''test'', ''qarn'')');
+  untested = str2double(regexp(summary, '(\d+) \(of \d+\) \.m files have no tests', 'tokens', 'once'));
+  passed = str2double(regexp(summary, 'PASS\s+(\d+)', 'tokens', 'once'));
+  failed = str2double(regexp(summary, 'FAIL\s+(\d+)', 'tokens', 'once'));
+  assert(untested == 0 && passed > 0 && failed == 0, 'pkg test qarn: %s', summary);
+
   % A real call from the package: a window that writes its snapshot and closes.
   log = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
   qarn_mip(uint8(magic(16)), 1);
