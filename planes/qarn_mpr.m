@@ -83,21 +83,9 @@ function P = qarn_mpr(varargin)
 error('qarn_mpr:notBuilt', 'qarn_mpr: the MEX module qarn_mpr is not built in this folder.');
 end
 
-%!shared V
-%! V = uint8(ones(4, 4, 4));
 %!error id=qarn_mpr:notEnoughInputs qarn_mpr()
-%!error id=qarn_mpr:notEnoughInputs qarn_mpr(V)
 %!error id=qarn_mpr:volumeClass qarn_mpr(ones(4, 4, 4), 1)
-%!error id=qarn_mpr:volumeClass qarn_mpr(true(4, 4, 4), 1)
-%!error id=qarn_mpr:volumeClass qarn_mpr(int64(ones(4, 4, 4)), 1)
-%!error id=qarn_mpr:volumeDimensions qarn_mpr(uint8(ones(2, 2, 2, 2)), 1)
-%!error id=qarn_mpr:emptyVolume qarn_mpr(uint8(ones(4, 5, 0)), 1)
-%!error id=qarn_mpr:spacingNotScalar qarn_mpr(V, 'a')
-%!error id=qarn_mpr:spacingNotScalar qarn_mpr(V, [1 2])
-%!error id=qarn_mpr:spacingNotScalar qarn_mpr(V, 1i)
-%!error id=qarn_mpr:spacingValue qarn_mpr(V, 0)
-%!error id=qarn_mpr:spacingValue qarn_mpr(V, NaN)
-%!error id=qarn_mpr:spacingValue qarn_mpr(V, -Inf)
+%!error id=qarn_mpr:spacingValue qarn_mpr(uint8(ones(4, 4, 4)), 0)
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

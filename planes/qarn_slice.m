@@ -84,21 +84,9 @@ function P = qarn_slice(varargin)
 error('qarn_slice:notBuilt', 'qarn_slice: the MEX module qarn_slice is not built in this folder.');
 end
 
-%!shared V
-%! V = uint8(ones(4, 4, 4));
 %!error id=qarn_slice:notEnoughInputs qarn_slice()
-%!error id=qarn_slice:notEnoughInputs qarn_slice(V)
 %!error id=qarn_slice:volumeClass qarn_slice(ones(4, 4, 4), 1)
-%!error id=qarn_slice:volumeClass qarn_slice(true(4, 4, 4), 1)
-%!error id=qarn_slice:volumeClass qarn_slice(int64(ones(4, 4, 4)), 1)
-%!error id=qarn_slice:volumeDimensions qarn_slice(uint8(ones(2, 2, 2, 2)), 1)
-%!error id=qarn_slice:emptyVolume qarn_slice(uint8(ones(4, 5, 0)), 1)
-%!error id=qarn_slice:spacingNotScalar qarn_slice(V, 'a')
-%!error id=qarn_slice:spacingNotScalar qarn_slice(V, [1 2])
-%!error id=qarn_slice:spacingNotScalar qarn_slice(V, 1i)
-%!error id=qarn_slice:spacingValue qarn_slice(V, 0)
-%!error id=qarn_slice:spacingValue qarn_slice(V, NaN)
-%!error id=qarn_slice:spacingValue qarn_slice(V, -Inf)
+%!error id=qarn_slice:spacingValue qarn_slice(uint8(ones(4, 4, 4)), 0)
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

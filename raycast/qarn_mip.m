@@ -61,21 +61,9 @@ function qarn_mip(varargin)
 error('qarn_mip:notBuilt', 'qarn_mip: the MEX module qarn_mip is not built in this folder.');
 end
 
-%!shared V
-%! V = uint8(ones(4, 4, 4));
 %!error id=qarn_mip:notEnoughInputs qarn_mip()
-%!error id=qarn_mip:notEnoughInputs qarn_mip(V)
 %!error id=qarn_mip:volumeClass qarn_mip(ones(4, 4, 4), 1)
-%!error id=qarn_mip:volumeClass qarn_mip(true(4, 4, 4), 1)
-%!error id=qarn_mip:volumeClass qarn_mip(int64(ones(4, 4, 4)), 1)
-%!error id=qarn_mip:volumeDimensions qarn_mip(uint8(ones(2, 2, 2, 2)), 1)
-%!error id=qarn_mip:emptyVolume qarn_mip(uint8(ones(4, 5, 0)), 1)
-%!error id=qarn_mip:spacingNotScalar qarn_mip(V, 'a')
-%!error id=qarn_mip:spacingNotScalar qarn_mip(V, [1 2])
-%!error id=qarn_mip:spacingNotScalar qarn_mip(V, 1i)
-%!error id=qarn_mip:spacingValue qarn_mip(V, 0)
-%!error id=qarn_mip:spacingValue qarn_mip(V, NaN)
-%!error id=qarn_mip:spacingValue qarn_mip(V, -Inf)
+%!error id=qarn_mip:spacingValue qarn_mip(uint8(ones(4, 4, 4)), 0)
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

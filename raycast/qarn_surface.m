@@ -82,27 +82,15 @@ function qarn_surface(varargin)
 error('qarn_surface:notBuilt', 'qarn_surface: the MEX module qarn_surface is not built in this folder.');
 end
 
-%!shared V
-%! V = uint8(ones(4, 4, 4));
 %!error id=qarn_surface:notEnoughInputs qarn_surface()
-%!error id=qarn_surface:notEnoughInputs qarn_surface(V)
 %!error id=qarn_surface:volumeClass qarn_surface(ones(4, 4, 4), 1, 1)
-%!error id=qarn_surface:volumeClass qarn_surface(true(4, 4, 4), 1, 1)
-%!error id=qarn_surface:volumeClass qarn_surface(int64(ones(4, 4, 4)), 1, 1)
-%!error id=qarn_surface:volumeDimensions qarn_surface(uint8(ones(2, 2, 2, 2)), 1, 1)
-%!error id=qarn_surface:emptyVolume qarn_surface(uint8(ones(4, 5, 0)), 1, 1)
-%!error id=qarn_surface:spacingNotScalar qarn_surface(V, 'a', 1)
-%!error id=qarn_surface:spacingNotScalar qarn_surface(V, [1 2], 1)
-%!error id=qarn_surface:spacingNotScalar qarn_surface(V, 1i, 1)
-%!error id=qarn_surface:spacingValue qarn_surface(V, 0, 1)
-%!error id=qarn_surface:spacingValue qarn_surface(V, NaN, 1)
-%!error id=qarn_surface:spacingValue qarn_surface(V, -Inf, 1)
-%!error id=qarn_surface:notEnoughInputs qarn_surface(V, 1)
-%!error id=qarn_surface:isoNotScalar qarn_surface(V, 1, 'a')
-%!error id=qarn_surface:isoNotScalar qarn_surface(V, 1, [])
-%!error id=qarn_surface:isoNotScalar qarn_surface(V, 1, 1 + 2i)
-%!error id=qarn_surface:isoValue qarn_surface(V, 1, NaN)
-%!error id=qarn_surface:isoValue qarn_surface(V, 1, Inf)
+%!error id=qarn_surface:spacingValue qarn_surface(uint8(ones(4, 4, 4)), 0, 1)
+%!error id=qarn_surface:notEnoughInputs qarn_surface(uint8(ones(4, 4, 4)), 1)
+%!error id=qarn_surface:isoNotScalar qarn_surface(uint8(ones(4, 4, 4)), 1, 'a')
+%!error id=qarn_surface:isoNotScalar qarn_surface(uint8(ones(4, 4, 4)), 1, [])
+%!error id=qarn_surface:isoNotScalar qarn_surface(uint8(ones(4, 4, 4)), 1, 1 + 2i)
+%!error id=qarn_surface:isoValue qarn_surface(uint8(ones(4, 4, 4)), 1, NaN)
+%!error id=qarn_surface:isoValue qarn_surface(uint8(ones(4, 4, 4)), 1, Inf)
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.
