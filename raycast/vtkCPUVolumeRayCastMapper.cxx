@@ -128,16 +128,22 @@ private:
     return i * this->Frame.Strides[0] + j * this->Frame.Strides[1] + k * this->Frame.Strides[2];
   }
 
-  // The interpolated value at p, inside the volume.
-  double Interpolate(const Vec3& p) const
+  // The cell that holds p, and p's place in it, each coordinate in [0, 1].
+  void Locate(const Vec3& p, int cell[3], double w[3]) const
   {
-    int cell[3];
-    double w[3];
     for (int a = 0; a < 3; ++a)
     {
       cell[a] = std::clamp(static_cast<int>(std::floor(p[a])), 0, this->Frame.Dims[a] - 2);
       w[a] = p[a] - cell[a];
     }
+  }
+
+  // The interpolated value at p, inside the volume.
+  double Interpolate(const Vec3& p) const
+  {
+    int cell[3];
+    double w[3];
+    this->Locate(p, cell, w);
     const std::ptrdiff_t o = this->Offset(cell[0], cell[1], cell[2]);
     const std::ptrdiff_t* s = this->Frame.Strides;
     const double c00 = this->Voxel(o) + w[0] * (this->Voxel(o + s[0]) - this->Voxel(o));
@@ -159,11 +165,7 @@ private:
   {
     int cell[3];
     double w[3];
-    for (int a = 0; a < 3; ++a)
-    {
-      cell[a] = std::clamp(static_cast<int>(std::floor(p[a])), 0, this->Frame.Dims[a] - 2);
-      w[a] = p[a] - cell[a];
-    }
+    this->Locate(p, cell, w);
     Vec3 gradient{ 0, 0, 0 };
     for (int corner = 0; corner < 8; ++corner)
     {
