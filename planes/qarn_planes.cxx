@@ -34,11 +34,13 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   qarn::GetSpacing(QARN_MODULE, prhs[1], prhs[0], spacing);
   const qarn::DisplayOptions options =
     qarn::GetDisplayOptions(QARN_MODULE, nrhs, prhs, 2, "P = " QARN_MODULE "(V, s)", false);
-  qarn::CheckDisplay(QARN_MODULE, prhs[0]);
+  // Held until the call ends, so that the OpenGL driver stays loaded for the
+  // window; released last.
+  auto checkedDisplay = qarn::CheckDisplay(QARN_MODULE, prhs[0]);
 
   // The volume, in place in the host's memory, with its spacing: the
-  // recorded points come back in its units. Declared first, so that it is
-  // released last.
+  // recorded points come back in its units. Declared before the scene, so
+  // that it is released after it.
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
   image->SetSpacing(spacing);
 
@@ -68,8 +70,10 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   qarn::WarnOfFailedSnapshots(scene->Window);
   if (!qarn::RunEventLoop(scene->Window, keyCallback))
   {
-    // The scene is left unreleased: its objects would call the lost X server.
+    // The scene and the checked connection are left unreleased: they would
+    // call the lost X server.
     scene.release();
+    checkedDisplay.Abandon();
     qarn::FailDisplayLost(QARN_MODULE);
   }
 

@@ -25,10 +25,12 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   qarn::GetSpacing("qarn_mip", prhs[1], prhs[0], spacing);
   const qarn::DisplayOptions options =
     qarn::GetDisplayOptions("qarn_mip", nrhs, prhs, 2, "qarn_mip(V, s)", false);
-  qarn::CheckDisplay("qarn_mip");
+  // Held until the call ends, so that the OpenGL driver stays loaded for the
+  // window; released last.
+  auto checkedDisplay = qarn::CheckDisplay("qarn_mip");
 
   // The volume, in place in the host's memory, with its spacing. Declared
-  // first, so that it is released after everything that reads it.
+  // before the scene, so that it is released after everything that reads it.
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
   image->SetSpacing(spacing);
 
@@ -52,8 +54,10 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   qarn::WarnOfFailedSnapshots(scene->Window);
   if (!qarn::RunEventLoop(scene->Window, keyCallback))
   {
-    // The scene is left unreleased: its objects would call the lost X server.
+    // The scene and the checked connection are left unreleased: they would
+    // call the lost X server.
     scene.release();
+    checkedDisplay.Abandon();
     qarn::FailDisplayLost("qarn_mip");
   }
 }

@@ -28,10 +28,12 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   const double iso = qarn::GetIsoValue("qarn_surface", prhs[2]);
   const qarn::DisplayOptions options =
     qarn::GetDisplayOptions("qarn_surface", nrhs, prhs, 3, "qarn_surface(V, s, iso)", true);
-  qarn::CheckDisplay("qarn_surface");
+  // Held until the call ends, so that the OpenGL driver stays loaded for the
+  // window; released last.
+  auto checkedDisplay = qarn::CheckDisplay("qarn_surface");
 
   // The volume, in place in the host's memory, with its spacing. Declared
-  // first, so that it is released after everything that reads it.
+  // before the scene, so that it is released after everything that reads it.
   const auto image = vtkSmartPointer<vtkImageData>::Take(MxArrayToImageData(prhs[0]));
   image->SetSpacing(spacing);
 
@@ -65,8 +67,10 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[])
   qarn::WarnOfFailedSnapshots(scene->Window);
   if (!qarn::RunEventLoop(scene->Window, keyCallback))
   {
-    // The scene is left unreleased: its objects would call the lost X server.
+    // The scene and the checked connection are left unreleased: they would
+    // call the lost X server.
     scene.release();
+    checkedDisplay.Abandon();
     qarn::FailDisplayLost("qarn_surface");
   }
 }

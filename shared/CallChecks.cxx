@@ -362,7 +362,7 @@ DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* pr
   return options;
 }
 
-void CheckDisplay(const char* module, const mxArray* planeVolume)
+XDisplayConnection CheckDisplay(const char* module, const mxArray* planeVolume)
 {
 #ifdef VTK_USE_X
   const char* name = std::getenv("DISPLAY");
@@ -377,9 +377,9 @@ void CheckDisplay(const char* module, const mxArray* planeVolume)
     Fail(module, "noDisplay",
       std::string("cannot open a window: the X display \"") + name + "\" does not answer.");
   }
+  XDisplayConnection checked(display);
   const bool hasOpenGL = HasOpenGLWindows(display);
   const int maxTextureSize = hasOpenGL && planeVolume ? MaxTextureSize(display) : 0;
-  XCloseDisplay(display);
   if (!hasOpenGL)
   {
     Fail(module, "noOpenGL",
@@ -398,9 +398,11 @@ void CheckDisplay(const char* module, const mxArray* planeVolume)
           SizeOf(planeVolume) + ".");
     }
   }
+  return checked;
 #else
   (void)module;
   (void)planeVolume;
+  return XDisplayConnection(nullptr);
 #endif
 }
 

@@ -2,6 +2,7 @@
 #define qarn_CallChecks_h
 
 #include "DisplayRange.h"
+#include "XDisplay.h"
 
 #include <mex.h>
 
@@ -59,7 +60,11 @@ DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* pr
 // V fits in one texture of the display's OpenGL driver: the image-plane
 // widget's texture has the next power of two at or above the plane's size,
 // and a larger one is resampled in memory many times the slice's size.
-void CheckDisplay(const char* module, const mxArray* planeVolume = nullptr);
+// Returns the connection it checked on, for the caller to hold until its
+// window has opened: closing it at once would unload the OpenGL driver that
+// the window then loads again (about 70 ms on software OpenGL).
+[[nodiscard]] XDisplayConnection CheckDisplay(
+  const char* module, const mxArray* planeVolume = nullptr);
 
 // Ends a call whose X display went away while its window was open
 // ("<module>:displayLost"). Called once the event loop has been left.

@@ -131,6 +131,17 @@ XDisplayConnection::XDisplayConnection()
 {
 }
 
+XDisplayConnection::XDisplayConnection(void* display)
+  : Display(display)
+{
+}
+
+XDisplayConnection::XDisplayConnection(XDisplayConnection&& other) noexcept
+  : Display(other.Display)
+{
+  other.Display = nullptr;
+}
+
 XDisplayConnection::~XDisplayConnection()
 {
 #ifdef VTK_USE_X

@@ -28,11 +28,18 @@ class XDisplayConnection
 {
 public:
   XDisplayConnection();
+  // Takes over a connection opened with OpenXDisplay (or null).
+  explicit XDisplayConnection(void* display);
   ~XDisplayConnection();
+  XDisplayConnection(XDisplayConnection&& other) noexcept;
   XDisplayConnection(const XDisplayConnection&) = delete;
   XDisplayConnection& operator=(const XDisplayConnection&) = delete;
 
   void* Get() const { return this->Display; }
+
+  // Leaves the connection open for good: closing one whose X server has gone
+  // writes to the dead socket, and Xlib then exits the process.
+  void Abandon() { this->Display = nullptr; }
 
 private:
   void* Display;
