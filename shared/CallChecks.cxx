@@ -308,8 +308,8 @@ void CheckSpacingValue(const char* module, double spacing, mwSize length, const 
     Fail(module, "spacingValue",
       std::string(name) + " must be finite, with " + ValueText(MinSpacing) + " <= |s| <= " +
         ValueText(MaxExtent / steps) + " for an axis of " + std::to_string(length) +
-        (length == 1 ? " voxel" : " voxels") + " (|s| times the axis length less one at most " + ValueText(MaxExtent) +
-        "); got " + ValueText(spacing) + ".");
+        (length == 1 ? " voxel" : " voxels") + " (|s| times the axis length less one at most " +
+        ValueText(MaxExtent) + "); got " + ValueText(spacing) + ".");
   }
 }
 
