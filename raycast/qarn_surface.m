@@ -41,8 +41,11 @@ function qarn_surface(varargin)
 %   themselves (a volume of two values) show. Where V lies above iso at the
 %   faces of its box (an inverted or hollow shape), the faces are not drawn,
 %   only the surface inside; nothing is shown while iso lies outside the
-%   range of V's values. While the view is being turned it is drawn at a
-%   lower resolution, and sharp again at rest.
+%   range of V's values. A 2-D V is drawn as a slab of two copies of its
+%   slice, s apart: its surface is the slab's wall along the slice's contour
+%   at iso, seen edge on (a faint outline) until the view is turned. While
+%   the view is being turned it is drawn at a lower resolution, and sharp
+%   again at rest.
 %
 %   Keys and mouse in the window:
 %     4 / 5 / 6      iso-value 500 / 1000 / 2000 (for CT in the 0..4095
