@@ -722,11 +722,12 @@ int vtkCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, long
     return 1;
   }
   // A turning view must follow the mouse, at 25 frames a second at least
-  // whatever the interactor asks; half of a frame goes to the rays, since on
-  // software OpenGL drawing their image and the window takes about as long.
-  const double budget = 0.5 * std::min(allocated, 1.0 / 25.0);
+  // whatever the interactor asks; a quarter of a frame goes to the rays,
+  // since on software OpenGL drawing their image and the window takes the
+  // rest (an empty 640x480 frame: 0.030 s on 2 cores).
+  const double budget = 0.25 * std::min(allocated, 1.0 / 25.0);
   int distance = 2;
-  while (distance < 4 && this->SecondsPerRay * rays / (distance * distance) > budget)
+  while (distance < 8 && this->SecondsPerRay * rays / (distance * distance) > budget)
   {
     ++distance;
   }

@@ -44,7 +44,7 @@ public:
   void Render(vtkRenderer* renderer, vtkVolume* volume) override;
   void ReleaseGraphicsResources(vtkWindow* window) override;
 
-  // The image sample distance of the last frame: 1 at rest, 2 or more while
+  // The image sample distance of the last frame: 1 at rest, 2 to 8 while
   // the user interacts.
   int GetLastImageSampleDistance() const { return this->LastImageSampleDistance; }
 
