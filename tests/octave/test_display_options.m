@@ -18,8 +18,8 @@ function test_display_options()
 
   % The plain call shows the property's default ramp, white from 1024 up:
   % most of the ball saturates. 'auto' (and its name in any case) spreads it.
-  [plain, plain_levels] = saturation(snapshot('qarn_mip', V, 1), background);
-  [spread, spread_levels] = saturation(snapshot('qarn_mip', V, 1, 'DisplayRange', 'auto'), background);
+  [plain, plain_levels] = saturation(qarn_snapshot('qarn_mip', V, 1), background);
+  [spread, spread_levels] = saturation(qarn_snapshot('qarn_mip', V, 1, 'DisplayRange', 'auto'), background);
   printf('MIP: %.2f saturated, %d levels plain; %.2f, %d levels with ''auto''\n', ...
          plain, plain_levels, spread, spread_levels);
   assert(plain > 0.7, 'the plain MIP saturates only %.2f of the ball', plain);
@@ -27,7 +27,7 @@ function test_display_options()
          'with ''auto'' %.2f of the ball saturates, in %d grey levels', spread, spread_levels);
   % [] takes the data's own range, up to the hot voxels: even the ball's
   % centre stays dark.
-  I = snapshot('qarn_mip', V, 1, 'displayrange', []);
+  I = qarn_snapshot('qarn_mip', V, 1, 'displayrange', []);
   assert(I(240, 320, 1) < 128, 'with [] the ball''s centre shows %d', I(240, 320, 1));
   assert(isequal(V, V0), 'the volume was changed');
 
@@ -40,36 +40,24 @@ function test_display_options()
   P = zeros(40, 30, 20, 'uint16');
   P(1:20, :, :) = 1000;
   P(21:end, :, :) = 3000;
-  [dark, white] = plane_greys(snapshot('qarn_slice', P, 1));
+  [dark, white] = plane_greys(qarn_snapshot('qarn_slice', P, 1));
   assert(dark < 5 && white > 150, 'the plain start window shows %g and %g', dark, white);
-  [dark, bright] = plane_greys(snapshot('qarn_slice', P, 1, 'DisplayRange', [0 4000]));
+  [dark, bright] = plane_greys(qarn_snapshot('qarn_slice', P, 1, 'DisplayRange', [0 4000]));
   assert(dark > 15 && bright < white - 15 && abs(dark + bright - white) <= 4, ...
          'over [0 4000] the sides show %g and %g (white %g)', dark, bright, white);
-  [dark, bright] = plane_greys(snapshot('qarn_slice', P, 1, 'DisplayRange', [1000 5000]));
+  [dark, bright] = plane_greys(qarn_snapshot('qarn_slice', P, 1, 'DisplayRange', [1000 5000]));
   assert(dark < 5 && abs(bright - white / 2) <= 4, ...
          'over [1000 5000] the sides show %g and %g (white %g)', dark, bright, white);
 
   % The surface: grey without 'Color', the colour given with it.
   B = uint16(round(max(0, 2000 * (1 - r / 29))));
-  [red, green, blue] = surface_means(snapshot('qarn_surface', B, 1, 1000), background);
+  [red, green, blue] = surface_means(qarn_snapshot('qarn_surface', B, 1, 1000), background);
   assert(abs(red - green) < 2 && abs(red - blue) < 2 && red > 20, ...
          'the plain surface is [%g %g %g], not grey', red, green, blue);
-  [red, green, blue] = surface_means(snapshot('qarn_surface', B, 1, 1000, 'Color', [1 0.5 0]), ...
+  [red, green, blue] = surface_means(qarn_snapshot('qarn_surface', B, 1, 1000, 'Color', [1 0.5 0]), ...
                                      background);
   assert(red > 100 && abs(green / red - 0.5) < 0.15 && blue < 0.2 * red, ...
          'with Color [1 0.5 0] the surface is [%g %g %g]', red, green, blue);
-end
-
-function I = snapshot(viewer, varargin)
-  % Opens the viewer, presses 'd', closes the window; returns qarn.tif.
-  if exist('qarn.tif', 'file')
-    delete('qarn.tif');
-  end
-  qarn_no_window();
-  log = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
-  feval(viewer, varargin{:});
-  qarn_drive_result(log);
-  I = imread('qarn.tif');
 end
 
 function [saturated, levels] = saturation(I, background)

@@ -25,8 +25,8 @@ function test_mip()
   % z spacing s: the default camera looks along z and backs away until the
   % whole volume fits, so a volume 2.5 times as deep shows its cube smaller,
   % by the same factor along x and y (a spacing put on x or y would stretch it).
-  [w1, h1] = bright_extent(I);
-  [w, h] = bright_extent(snapshot(V, 2.5));
+  [w1, h1] = qarn_bright_extent(I);
+  [w, h] = qarn_bright_extent(snapshot(V, 2.5));
   assert(w / w1 > 0.5 && w / w1 < 0.75 && h / h1 > 0.5 && h / h1 < 0.75, ...
          'cube %dx%d pixels at s = 2.5 against %dx%d at s = 1', w, h, w1, h1);
   assert(abs(w - h) <= 2, 'cube %dx%d pixels at s = 2.5 is not square', w, h);
@@ -76,10 +76,4 @@ function closed_call(V, varargin)
   log = qarn_drive(varargin{:});
   qarn_mip(V, 1);
   qarn_drive_result(log);
-end
-
-function [w, h] = bright_extent(I)
-  bright = I(:, :, 1) > 128;
-  w = numel(find(any(bright, 1), 1):find(any(bright, 1), 1, 'last'));
-  h = numel(find(any(bright, 2), 1):find(any(bright, 2), 1, 'last'));
 end

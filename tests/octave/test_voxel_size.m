@@ -7,13 +7,13 @@ function test_voxel_size()
 
   % The MIP looks along z with x across and y up: the cube is drawn as
   % stretched as the voxel size along x or y.
-  I = snapshot('qarn_mip', V, 2.5);
-  assert(isequal(snapshot('qarn_mip', V, [1 1 2.5]), I), '[1 1 2.5] is not the view of s = 2.5');
-  assert(isequal(snapshot('qarn_mip', V, [1; 1; 2.5]), I), '[1; 1; 2.5] is not the view of s = 2.5');
-  [w1, h1] = bright_extent(snapshot('qarn_mip', V, 1));
+  I = qarn_snapshot('qarn_mip', V, 2.5);
+  assert(isequal(qarn_snapshot('qarn_mip', V, [1 1 2.5]), I), '[1 1 2.5] is not the view of s = 2.5');
+  assert(isequal(qarn_snapshot('qarn_mip', V, [1; 1; 2.5]), I), '[1; 1; 2.5] is not the view of s = 2.5');
+  [w1, h1] = qarn_bright_extent(qarn_snapshot('qarn_mip', V, 1));
   for c = {[2 1 1], 2, 1; [1 3 1], 1, 3; [0.5 1.5 4], 1 / 3, 1}'
     [s, x_scale, y_scale] = c{:};
-    [w, h] = bright_extent(snapshot('qarn_mip', V, s));
+    [w, h] = qarn_bright_extent(qarn_snapshot('qarn_mip', V, s));
     ratio = (w / h) / (w1 / h1);
     assert(abs(ratio / (x_scale / y_scale) - 1) < 0.08, ...
            's = %s: cube %dx%d pixels against %dx%d at s = 1', mat2str(s), w, h, w1, h1);
@@ -38,21 +38,4 @@ function test_voxel_size()
   assert(abs(P(3) - 10 * s(3)) <= 4 * eps('single') * 10 * s(3), 'z = %.17g is not 10 sz', P(3));
   assert(P(1) > 39 && P(1) <= 39 * s(1) && P(2) > 29 && P(2) <= 29 * s(2), ...
          'the point %s is not in units of the voxel size %s', mat2str(P), mat2str(s));
-end
-
-function I = snapshot(viewer, varargin)
-  if exist('qarn.tif', 'file')
-    delete('qarn.tif');
-  end
-  qarn_no_window();
-  log = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
-  feval(viewer, varargin{:});
-  qarn_drive_result(log);
-  I = imread('qarn.tif');
-end
-
-function [w, h] = bright_extent(I)
-  bright = I(:, :, 1) > 128;
-  w = numel(find(any(bright, 1), 1):find(any(bright, 1), 1, 'last'));
-  h = numel(find(any(bright, 2), 1):find(any(bright, 2), 1, 'last'));
 end

@@ -1,0 +1,7 @@
+function [w, h] = qarn_bright_extent(I)
+  % [W, H] = qarn_bright_extent(I): width and height in pixels of the box
+  % around the pixels of snapshot I whose red is above 128.
+  bright = I(:, :, 1) > 128;
+  w = numel(find(any(bright, 1), 1):find(any(bright, 1), 1, 'last'));
+  h = numel(find(any(bright, 2), 1):find(any(bright, 2), 1, 'last'));
+end
