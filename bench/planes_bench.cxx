@@ -42,13 +42,8 @@ int RunCase(bool slice, int n)
 
   // The scene and start-up, step for step as the gateway makes them.
   const auto start = Clock::now();
-  qarn::planes::PlaneScene scene(image);
-  qarn::planes::StartPlaneWindow(scene);
-  if (slice)
-  {
-    qarn::Inject(scene.Window.Interactor, '1');
-    qarn::Inject(scene.Window.Interactor, '2');
-  }
+  qarn::planes::PlaneScene scene(image, qarn::XDisplayConnection(), slice);
+  scene.Start();
   scene.Window.RenderWindow->WaitForCompletion();
   const double first = qarn::bench::SecondsSince(start);
 

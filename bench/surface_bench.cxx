@@ -80,7 +80,8 @@ int main(int argc, char* argv[])
   if (argc == 2 && std::strcmp(argv[1], "--choose") == 0)
   {
     const auto start = Clock::now();
-    const qarn::RayCaster kind = qarn::ChooseRayCaster(qarn::RayCaster::Cpu);
+    const qarn::RayCaster kind = qarn::ChooseRayCaster(
+      qarn::RayCaster::Cpu, qarn::ProbeDisplay(std::getenv("DISPLAY")), nullptr);
     std::printf("surface ray caster chosen on this display: %s (choice took %.3f s)\n",
       qarn::bench::RayCasterName(kind), qarn::bench::SecondsSince(start));
     return 0;

@@ -3,7 +3,7 @@
 # (CMakeLists.txt, viewers.txt, cmake/ and the viewers' folders): `pkg
 # install` runs src/configure, which configures that build, and make, which
 # builds it where the package is installed.
-string(REPLACE ";" "," folders "shared;${QARN_VIEWER_FOLDERS}")
+string(REPLACE ";" "," folders "vtkext;shared;host;${QARN_VIEWER_FOLDERS}")
 add_custom_target(dist
   COMMAND ${CMAKE_COMMAND}
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT_DIR=${PROJECT_BINARY_DIR}

@@ -1,5 +1,6 @@
 #include "PlaneKeyCallback.h"
 
+#include "Snapshot.h"
 #include "ViewerWindow.h"
 
 #include <vtkActor.h>

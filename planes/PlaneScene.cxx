@@ -5,6 +5,8 @@
 #include <vtkCamera.h>
 #include <vtkImageData.h>
 
+#include <utility>
+
 namespace qarn::planes
 {
 namespace
@@ -50,7 +52,9 @@ void SetUpPlaneWidget(vtkImagePlaneWidget* widget, PlaneScene& scene, vtkImageDa
 }
 }
 
-PlaneScene::PlaneScene(vtkImageData* image)
+PlaneScene::PlaneScene(vtkImageData* image, XDisplayConnection display, bool axialOnly)
+  : Window(std::move(display))
+  , AxialOnly(axialOnly)
 {
   image->GetDimensions(this->Dimensions);
 
@@ -77,18 +81,23 @@ PlaneScene::PlaneScene(vtkImageData* image)
   this->Window.Renderer->AddActor(this->OutlineActor);
 }
 
-void StartPlaneWindow(PlaneScene& scene)
+void PlaneScene::Start()
 {
-  OpenWindow(scene.Window);
-  Inject(scene.Window.Interactor, 'r');
-  scene.Window.RenderWindow->Render();
-  vtkCamera* camera = scene.Window.Renderer->GetActiveCamera();
+  OpenWindow(this->Window);
+  Inject(this->Window.Interactor, 'r');
+  this->Window.RenderWindow->Render();
+  vtkCamera* camera = this->Window.Renderer->GetActiveCamera();
   camera->SetViewUp(0, 1, 0);
   camera->Elevation(150);
   camera->Roll(180);
   camera->Dolly(1.15);
-  scene.Window.Renderer->ResetCameraClippingRange();
-  StartInteraction(scene.Window);
+  this->Window.Renderer->ResetCameraClippingRange();
+  StartInteraction(this->Window);
+  if (this->AxialOnly)
+  {
+    Inject(this->Window.Interactor, '1');
+    Inject(this->Window.Interactor, '2');
+  }
 }
 
 void SetStartWindowLevel(PlaneScene& scene, const double range[2])

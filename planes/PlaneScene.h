@@ -24,22 +24,23 @@ class vtkKeyCallback;
 // (X red, Y yellow, Z blue) at the middle slices with one shared lookup table
 // and one shared picker, and the window/level annotation, with the window
 // objects and the list of recorded points. Built complete on construction;
-// nothing is rendered until StartPlaneWindow.
-//
-// Members are declared in reverse release order, so that destruction
-// releases the point list first, then the text actor, the texture-plane
-// property, the activation-key observer (held by the interactor as well, so
-// its place among its siblings is immaterial), the X, Y and Z planes, the
-// picker, the outline actor, mapper and filter, and last the interactor,
-// render window and renderer. For that the window objects are made before
-// the outline rather than after it; nothing in the outline depends on which
-// comes first. The image belongs to the caller, who must keep it alive
-// longer than the scene.
+// nothing is rendered until Start. The window objects are released last,
+// after the planes and the outline; the image belongs to the caller, who must
+// keep it alive longer than the scene.
 struct PlaneScene
 {
-  explicit PlaneScene(vtkImageData* image);
+  // The window on `display`; `axialOnly` opens it with the Z plane alone.
+  explicit PlaneScene(vtkImageData* image, XDisplayConnection display = XDisplayConnection(),
+    bool axialOnly = false);
   PlaneScene(const PlaneScene&) = delete; // the key handlers hold its address
   PlaneScene& operator=(const PlaneScene&) = delete;
+
+  // Start-up: the window appears, the camera is reset to the whole scene (an
+  // 'r' to the interactor style) and rendered, then turned to view the Z
+  // plane from its -z side, 30 degrees off the z axis, rolled upside down and
+  // dollied in by 1.15; the interaction starts in trackball mode. Then, for
+  // the Z plane alone, the planes' own activation keys switch X and Y off.
+  void Start();
 
   ViewerWindow Window;
   vtkNew<vtkOutlineFilter> OutlineFilter;
@@ -56,9 +57,8 @@ struct PlaneScene
   // the character goes no further.
   vtkNew<vtkCallbackCommand> ActivationKeys;
   vtkNew<vtkProperty> TexturePlaneProperty;
-  // The annotation. A VTK 9 text actor lays out and draws its text itself
-  // (given a text mapper as its mapper, it draws nothing): its own SetInput
-  // and SetTextProperty stand for those of the text mapper it once took.
+  // The annotation. A VTK 9 text actor lays out and draws its text itself,
+  // with its own SetInput and SetTextProperty.
   vtkNew<vtkTextActor> TextActor;
   // Single precision, the vtkPoints default: recorded positions come back
   // rounded to float.
@@ -66,16 +66,11 @@ struct PlaneScene
 
   int Dimensions[3];
   double WindowLevel[2]; // window, level: first as the Z plane reports them
+  const bool AxialOnly;
 };
 
-// Start-up: the window appears, the camera is reset to the whole scene (an
-// 'r' to the interactor style) and rendered, then turned to view the Z plane
-// from its -z side, 30 degrees off the z axis, rolled upside down and
-// dollied in by 1.15; the interaction starts in trackball mode.
-void StartPlaneWindow(PlaneScene& scene);
-
 // Sets the start window/level to show `range` from black to white: window
-// range[1] - range[0], level in its middle. Before StartPlaneWindow; the
+// range[1] - range[0], level in its middle. Before Start; the
 // keys step from it as from the planes' own start pair.
 void SetStartWindowLevel(PlaneScene& scene, const double range[2]);
 

@@ -1,5 +1,6 @@
 #include "MipKeyCallback.h"
 
+#include "Snapshot.h"
 #include "ViewerWindow.h"
 
 #include <vtkRenderWindowInteractor.h>

@@ -1,67 +1,27 @@
 #include "RayCastMapper.h"
 
-#include "XDisplay.h"
-
-#include "vtkCPUVolumeRayCastMapper.h"
+#include "vtkQarnCPUVolumeRayCastMapper.h"
 
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
 #include <vtkImageData.h>
 #include <vtkImageMirrorPad.h>
 #include <vtkNew.h>
-#include <vtkOpenGLRenderWindow.h>
-#include <vtkOpenGLState.h>
-#include <vtkRenderWindow.h>
-
-#include <vtk_glew.h> // GL_MAX_3D_TEXTURE_SIZE
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 namespace qarn
 {
-RayCaster ChooseRayCaster(RayCaster software, vtkImageData* image, void* display)
+RayCaster ChooseRayCaster(RayCaster software, const DisplayProbe& display, const int* dims)
 {
-  std::optional<XDisplayConnection> ownDisplay;
-  if (!display)
-  {
-    display = ownDisplay.emplace().Get();
-  }
-  vtkNew<vtkRenderWindow> probe;
-  if (display)
-  {
-    probe->SetDisplayId(display);
-  }
-  probe->SetOffScreenRendering(1);
-  probe->SetSize(1, 1);
-  auto* openGLWindow = vtkOpenGLRenderWindow::SafeDownCast(probe);
-  if (!openGLWindow)
-  {
-    return software;
-  }
-  openGLWindow->Initialize();
-  const std::string capabilities = openGLWindow->ReportCapabilities();
-  const std::string::size_type at = capabilities.find("OpenGL renderer string:");
-  const std::string renderer =
-    at == std::string::npos ? "" : capabilities.substr(at, capabilities.find('\n', at) - at);
-  int max3DTextureSize = 0;
-  openGLWindow->GetState()->vtkglGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &max3DTextureSize);
-  return ChooseRayCaster(
-    software, renderer, max3DTextureSize, image ? image->GetDimensions() : nullptr);
+  return ChooseRayCaster(software, display.Renderer, display.Max3DTextureSize, dims);
 }
 
 RayCaster ChooseRayCaster(
   RayCaster software, const std::string& renderer, int max3DTextureSize, const int* dims)
 {
-  for (const char* softwareRenderer : { "llvmpipe", "softpipe", "swrast", "Software Rasterizer" })
-  {
-    if (renderer.find(softwareRenderer) != std::string::npos)
-    {
-      return software;
-    }
-  }
-  if (renderer.empty() || (dims && std::max({ dims[0], dims[1], dims[2] }) > max3DTextureSize))
+  if (renderer.empty() || IsSoftwareRenderer(renderer) || (dims && std::max({ dims[0], dims[1], dims[2] }) > max3DTextureSize))
   {
     return software;
   }
@@ -73,7 +33,7 @@ vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind)
   switch (kind)
   {
     case RayCaster::Gpu: return vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
-    case RayCaster::Cpu: return vtkSmartPointer<vtkCPUVolumeRayCastMapper>::New();
+    case RayCaster::Cpu: return vtkSmartPointer<vtkQarnCPUVolumeRayCastMapper>::New();
     case RayCaster::FixedPoint: break;
   }
   return vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();

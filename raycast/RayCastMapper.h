@@ -1,6 +1,8 @@
 #ifndef qarn_RayCastMapper_h
 #define qarn_RayCastMapper_h
 
+#include "DisplayProbe.h"
+
 #include <vtkSmartPointer.h>
 #include <vtkVolumeMapper.h>
 
@@ -10,10 +12,9 @@ class vtkImageData;
 
 namespace qarn
 {
-// VTK 9 has no vtkVolumeRayCastMapper with pluggable ray functions. Its
-// successors are vtkVolumeMapper subclasses whose blend mode stands for the
-// ray function: VTK's GPU ray caster and fixed-point CPU ray caster, and our
-// own CPU ray caster (vtkCPUVolumeRayCastMapper), which finds the true
+// The ray casters: vtkVolumeMapper subclasses whose blend mode selects the
+// ray function. VTK's GPU ray caster and fixed-point CPU ray caster, and our
+// own CPU ray caster (vtkQarnCPUVolumeRayCastMapper), which finds the true
 // isosurface as the GPU one does.
 enum class RayCaster
 {
@@ -24,18 +25,12 @@ enum class RayCaster
 
 // The GPU ray caster on a hardware OpenGL renderer; the viewer's own CPU
 // caster `software` on a software renderer (Mesa's llvmpipe, softpipe,
-// swrast), where the GPU ray caster runs on the CPU and is the slower. Asks a throwaway 1 by 1
-// off-screen window, since the viewer's own window has no context before its
-// first render and the scene must be complete by then.
-// Given the image, the fixed-point caster also when an axis of the image is
-// longer than the largest 3-D texture the OpenGL driver takes: the GPU caster
-// then draws nothing at all, while both CPU ones read the image in place at
-// any size. Given the viewer's X connection (ViewerWindow::Display),
-// the probe uses it: the OpenGL driver that it loads then stays loaded for
-// the viewer's window, instead of being unloaded with the probe's own
-// connection and loaded again.
-RayCaster ChooseRayCaster(
-  RayCaster software, vtkImageData* image = nullptr, void* display = nullptr);
+// swrast), where the GPU ray caster runs on the CPU and is the slower, and
+// where the renderer is unknown. Given the image's dimensions, `software`
+// also when an axis is longer than the largest 3-D texture the OpenGL driver
+// takes: the GPU caster then draws nothing at all, while the CPU casters read
+// the image in place at any size.
+RayCaster ChooseRayCaster(RayCaster software, const DisplayProbe& display, const int* dims);
 
 // The choice itself, from the OpenGL renderer string, the driver's largest
 // 3-D texture and the image's dimensions (null: any image fits).

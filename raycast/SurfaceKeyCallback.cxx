@@ -1,6 +1,7 @@
 #include "SurfaceKeyCallback.h"
 
 #include "IsosurfaceFunction.h"
+#include "Snapshot.h"
 #include "ViewerWindow.h"
 
 #include <vtkRenderWindowInteractor.h>

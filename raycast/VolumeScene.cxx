@@ -2,16 +2,14 @@
 
 #include <vtkImageData.h>
 
+#include <utility>
+
 namespace qarn
 {
-VolumeScene::VolumeScene(vtkImageData* image, std::optional<RayCaster> kind, RayCaster software)
+VolumeScene::VolumeScene(vtkImageData* image, RayCaster kind, XDisplayConnection display)
+  : Window(std::move(display))
+  , Kind(kind)
 {
-  this->Build(image, kind ? *kind : ChooseRayCaster(software, image, this->Window.Display.Get()));
-}
-
-void VolumeScene::Build(vtkImageData* image, RayCaster kind)
-{
-  this->Kind = kind;
   this->Property->SetInterpolationTypeToLinear();
   this->Mapper = NewRayCastMapper(kind);
   SetRayCastInput(this->Mapper, image);
@@ -20,16 +18,16 @@ void VolumeScene::Build(vtkImageData* image, RayCaster kind)
   this->Window.Renderer->AddVolume(this->Volume);
 }
 
-namespace mip
+void VolumeScene::Start()
 {
-MipScene::MipScene(vtkImageData* image)
-  : VolumeScene(image, std::nullopt, RayCaster::FixedPoint)
-{
-  this->Mapper->SetBlendModeToMaximumIntensity();
+  OpenWindow(this->Window);
+  StartInteraction(this->Window);
 }
 
-MipScene::MipScene(vtkImageData* image, RayCaster kind)
-  : VolumeScene(image, kind, kind)
+namespace mip
+{
+MipScene::MipScene(vtkImageData* image, RayCaster kind, XDisplayConnection display)
+  : VolumeScene(image, kind, std::move(display))
 {
   this->Mapper->SetBlendModeToMaximumIntensity();
 }
@@ -37,21 +35,10 @@ MipScene::MipScene(vtkImageData* image, RayCaster kind)
 
 namespace surface
 {
-SurfaceScene::SurfaceScene(vtkImageData* image, double isoValue)
-  : VolumeScene(image, std::nullopt, RayCaster::Cpu)
+SurfaceScene::SurfaceScene(
+  vtkImageData* image, double isoValue, RayCaster kind, XDisplayConnection display)
+  : VolumeScene(image, kind, std::move(display))
   , IsoFunction(this->Kind, this->Property, image->GetScalarRange())
-{
-  this->ShowSurfaceAt(isoValue);
-}
-
-SurfaceScene::SurfaceScene(vtkImageData* image, double isoValue, RayCaster kind)
-  : VolumeScene(image, kind, kind)
-  , IsoFunction(this->Kind, this->Property, image->GetScalarRange())
-{
-  this->ShowSurfaceAt(isoValue);
-}
-
-void SurfaceScene::ShowSurfaceAt(double isoValue)
 {
   this->Property->ShadeOn(0);
   this->IsoFunction.SetIsoValue(isoValue);

@@ -11,8 +11,6 @@
 #include <vtkVolumeMapper.h>
 #include <vtkVolumeProperty.h>
 
-#include <optional>
-
 class vtkImageData;
 
 namespace qarn
@@ -28,52 +26,43 @@ namespace qarn
 // who must keep it alive longer than the scene.
 struct VolumeScene
 {
-  // With ray caster `kind`, or without one the caster that ChooseRayCaster
-  // gives for the image, asked over the window's own X connection, with
-  // `software` where the GPU caster does not serve.
-  VolumeScene(vtkImageData* image, std::optional<RayCaster> kind, RayCaster software);
+  // With ray caster `kind`, its window on `display`.
+  VolumeScene(vtkImageData* image, RayCaster kind, XDisplayConnection display);
   VolumeScene(const VolumeScene&) = delete;
   VolumeScene& operator=(const VolumeScene&) = delete;
+
+  // The start-up sequence: the window appears, then takes input.
+  void Start();
 
   vtkNew<vtkVolumeProperty> Property;
   vtkSmartPointer<vtkVolumeMapper> Mapper;
   vtkNew<vtkVolume> Volume;
   ViewerWindow Window;
-  RayCaster Kind;
-
-private:
-  void Build(vtkImageData* image, RayCaster kind);
+  const RayCaster Kind;
 };
 
 namespace mip
 {
-// qarn_mip's scene: each ray keeps the largest scalar value it meets. On
-// software OpenGL VTK's fixed-point caster draws it: our CPU caster draws the
-// same projection but no faster (bench/mip_bench).
+// qarn_mip's scene: each ray keeps the largest scalar value it meets.
 struct MipScene : VolumeScene
 {
-  explicit MipScene(vtkImageData* image);
-  MipScene(vtkImageData* image, RayCaster kind);
+  MipScene(vtkImageData* image, RayCaster kind, XDisplayConnection display = XDisplayConnection());
 };
 }
 
 namespace surface
 {
 // qarn_surface's scene: shaded, each ray stopping at the surface where the
-// volume takes the iso-value that IsoFunction holds. On software OpenGL our
-// CPU caster draws it, the GPU caster's surface at a fraction of its time. The function goes
+// volume takes the iso-value that IsoFunction holds. The function goes
 // before the window objects rather than after the volume and the mapper:
 // the property holds the opacity step the function gave it, so among these
 // the order of release is immaterial.
 struct SurfaceScene : VolumeScene
 {
-  SurfaceScene(vtkImageData* image, double isoValue);
-  SurfaceScene(vtkImageData* image, double isoValue, RayCaster kind);
+  SurfaceScene(vtkImageData* image, double isoValue, RayCaster kind,
+    XDisplayConnection display = XDisplayConnection());
 
   IsosurfaceFunction IsoFunction;
-
-private:
-  void ShowSurfaceAt(double isoValue);
 };
 }
 }

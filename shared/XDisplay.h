@@ -10,15 +10,6 @@ namespace qarn
 // time. Without X support, always null.
 void* OpenXDisplay(const char* name);
 
-// The display offers OpenGL windows as VTK's render window asks for them
-// (GLX, and a frame buffer configuration for windows with RGBA, alpha and
-// depth). Without it VTK 9.1 aborts the process when the window opens.
-bool HasOpenGLWindows(void* display);
-
-// GL_MAX_TEXTURE_SIZE of the display's OpenGL driver, read in a throwaway
-// context on a 1 by 1 pixel buffer; 0 when no context could be made.
-int MaxTextureSize(void* display);
-
 // One connection to the X display named by DISPLAY, open for the holder's
 // lifetime; Get is null when it could not be opened. A VTK window given it
 // (SetDisplayId) uses it instead of opening one itself: VTK 9.1 aborts the
@@ -32,6 +23,7 @@ public:
   explicit XDisplayConnection(void* display);
   ~XDisplayConnection();
   XDisplayConnection(XDisplayConnection&& other) noexcept;
+  XDisplayConnection& operator=(XDisplayConnection&& other) noexcept;
   XDisplayConnection(const XDisplayConnection&) = delete;
   XDisplayConnection& operator=(const XDisplayConnection&) = delete;
 

@@ -37,14 +37,14 @@ function test_mip()
          'a 2-D V shows centre %s, corner %s', mat2str(slice(240, 320, :)(:)'), ...
          mat2str(slice(1, 1, :)(:)'));
 
-  % A call that asks for a value gets none: the module assigns no output.
-  log = qarn_drive('close');
+  % A call that asks for a value is refused before any window opens (one
+  % that opened would hold the test to its time limit).
   try
     out = qarn_mip(V, 1);
+    error('qarn_mip returned a value');
   catch err
-    assert(~isempty(strfind(err.message, 'undefined')), 'unexpected error: %s', err.message);
+    assert(strcmp(err.identifier, 'qarn_mip:tooManyOutputs'), 'unexpected error: %s', err.message);
   end
-  qarn_drive_result(log);
   assert(~exist('out', 'var'), 'qarn_mip returned a value');
 
   % The host can unload the module and load it again; the interactor

@@ -4,7 +4,7 @@
 #include "Frames.h"
 #include "Volumes.h"
 #include "VolumeScene.h"
-#include "vtkCPUVolumeRayCastMapper.h"
+#include "vtkQarnCPUVolumeRayCastMapper.h"
 
 #include <vtkCamera.h>
 #include <vtkImageData.h>
@@ -103,7 +103,7 @@ TEST(CpuRayCaster, LowerResolutionOnlyWhileInteracting)
   Ball ball{ 48, 2000.0 };
   SurfaceScene scene(ball.NewImage(), 1000.0, RayCaster::Cpu);
   StartWindow(scene.Window);
-  auto* mapper = vtkCPUVolumeRayCastMapper::SafeDownCast(scene.Mapper);
+  auto* mapper = vtkQarnCPUVolumeRayCastMapper::SafeDownCast(scene.Mapper);
   ASSERT_NE(mapper, nullptr);
   EXPECT_EQ(mapper->GetLastImageSampleDistance(), 1) << "the first frame is at full quality";
 

@@ -3,7 +3,7 @@
 #include "Frames.h"
 #include "Volumes.h"
 #include "VolumeScene.h"
-#include "vtkCPUVolumeRayCastMapper.h"
+#include "vtkQarnCPUVolumeRayCastMapper.h"
 
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -68,11 +69,19 @@ TEST(RayCaster, EachKindGetsItsMapper)
   EXPECT_TRUE(vtkFixedPointVolumeRayCastMapper::SafeDownCast(
     qarn::NewRayCastMapper(RayCaster::FixedPoint)));
   EXPECT_TRUE(vtkGPUVolumeRayCastMapper::SafeDownCast(qarn::NewRayCastMapper(RayCaster::Gpu)));
-  EXPECT_TRUE(vtkCPUVolumeRayCastMapper::SafeDownCast(qarn::NewRayCastMapper(RayCaster::Cpu)));
+  EXPECT_TRUE(vtkQarnCPUVolumeRayCastMapper::SafeDownCast(qarn::NewRayCastMapper(RayCaster::Cpu)));
 }
 
+// The one probe of the display reads the driver VTK's own windows get, and
+// on software OpenGL each viewer gets its own CPU caster.
 TEST(RayCaster, SoftwareOpenGLGetsEachViewersCpuCaster)
 {
+  const qarn::DisplayProbe probe = qarn::ProbeDisplay(std::getenv("DISPLAY"));
+  ASSERT_NE(probe.Connection.Get(), nullptr);
+  ASSERT_TRUE(probe.HasOpenGLWindows);
+  EXPECT_GT(probe.MaxTextureSize, 0);
+  EXPECT_GT(probe.Max3DTextureSize, 0);
+
   vtkNew<vtkRenderWindow> window;
   window->SetOffScreenRendering(1);
   window->SetSize(1, 1);
@@ -80,13 +89,15 @@ TEST(RayCaster, SoftwareOpenGLGetsEachViewersCpuCaster)
   ASSERT_NE(openGLWindow, nullptr);
   openGLWindow->Initialize();
   const std::string capabilities = openGLWindow->ReportCapabilities();
-  if (capabilities.find("llvmpipe") == std::string::npos &&
-    capabilities.find("softpipe") == std::string::npos)
+  ASSERT_FALSE(probe.Renderer.empty());
+  EXPECT_NE(capabilities.find("OpenGL renderer string:  " + probe.Renderer), std::string::npos)
+    << "the probe read " << probe.Renderer << ", VTK's window:\n" << capabilities;
+  if (!qarn::IsSoftwareRenderer(probe.Renderer))
   {
     GTEST_SKIP() << "this display has no software OpenGL renderer";
   }
-  const auto image = NewCubeVolume();
-  EXPECT_EQ(qarn::mip::MipScene(image).Kind, RayCaster::FixedPoint);
-  EXPECT_EQ(qarn::surface::SurfaceScene(image, 1000.0).Kind, RayCaster::Cpu);
+  const int dims[3] = { 64, 64, 64 };
+  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::FixedPoint, probe, dims), RayCaster::FixedPoint);
+  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, probe, dims), RayCaster::Cpu);
 }
 }

@@ -63,7 +63,7 @@ struct Viewer
     : Image(NewRampVolume(d0, d1, d2, s))
     , Scene(std::make_unique<PlaneScene>(Image))
   {
-    qarn::planes::StartPlaneWindow(*this->Scene);
+    this->Scene->Start();
     qarn::planes::ConnectKeyCallback(this->KeyCallback, *this->Scene);
     this->Interactor()->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
     this->Renders.Text = this->Scene->TextActor;

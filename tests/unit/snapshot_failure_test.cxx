@@ -1,6 +1,7 @@
 // A snapshot that cannot be written: the reason comes back and the window
 // goes on working. (The host's warning is checked end to end, in Octave.)
 #include "Frames.h"
+#include "Snapshot.h"
 #include "ViewerWindow.h"
 #include "VolumeScene.h"
 #include "Volumes.h"
@@ -25,7 +26,7 @@ protected:
   SnapshotFailure() { StartWindow(this->Scene.Window); }
 
   vtkSmartPointer<vtkImageData> Image = NewCubeVolume();
-  qarn::mip::MipScene Scene{ this->Image };
+  qarn::mip::MipScene Scene{ this->Image, qarn::RayCaster::FixedPoint };
 };
 
 TEST_F(SnapshotFailure, GivesTheReasonAndLeavesTheWindowWorking)

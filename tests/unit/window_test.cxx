@@ -46,7 +46,7 @@ protected:
   }
 
   vtkSmartPointer<vtkImageData> Image = NewCubeVolume();
-  qarn::mip::MipScene Scene{ this->Image };
+  qarn::mip::MipScene Scene{ this->Image, qarn::RayCaster::FixedPoint };
   vtkNew<qarn::mip::vtkKeyCallback> KeyCallback;
 };
 

@@ -1,18 +1,20 @@
 #ifndef qarn_CallChecks_h
 #define qarn_CallChecks_h
 
-#include "DisplayRange.h"
-#include "XDisplay.h"
+#include "DisplayProbe.h"
 
 #include <mex.h>
 
 // Checks of a viewer call, made before the call creates any object. Each
-// ends the call with a MATLAB error "<module>:<reason>" that says what was
-// expected and what was given; on success it returns normally.
+// ends the call with the error "<module>:<reason>" (Messages.h) that says
+// what was expected and what was given; on success it returns normally.
 namespace qarn
 {
 // At least `required` inputs; `usage` is the calling form, as "qarn_mip(V, s)".
 void CheckInputCount(const char* module, int nrhs, int required, const char* usage);
+
+// At most `outputs` outputs asked for.
+void CheckOutputCount(const char* module, int nlhs, int outputs, const char* usage);
 
 // V is what the volume import accepts, and a volume a window can show:
 // real, of an accepted class, 2-D or 3-D, with no dimension of length 0 and
@@ -47,24 +49,15 @@ void CheckSpacingValue(const char* module, double spacing, mwSize length, const 
 // caster shows anything at NaN or Inf, and no key step brings it back.
 double GetIsoValue(const char* module, const mxArray* value);
 
-// The name-value options after the `required` inputs: 'DisplayRange' in
-// every viewer, 'Color' where `takesColor`, names matched in any case, a
-// later value of one name replacing an earlier one. Inputs that are no such
-// list end the call with "tooManyInputs"; an unknown name, a name without a
-// value and a bad value with an error that names the option.
-DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* prhs[],
-  int required, const char* usage, bool takesColor);
-
 // A window can be opened: on X11, the display named by DISPLAY answers and
 // offers OpenGL windows. Given the volume of a plane viewer, also each axis of
 // V fits in one texture of the display's OpenGL driver: the image-plane
 // widget's texture has the next power of two at or above the plane's size,
 // and a larger one is resampled in memory many times the slice's size.
-// Returns the connection it checked on, for the caller to hold until its
-// window has opened: closing it at once would unload the OpenGL driver that
-// the window then loads again (about 70 ms on software OpenGL).
-[[nodiscard]] XDisplayConnection CheckDisplay(
-  const char* module, const mxArray* planeVolume = nullptr);
+// Returns the probe, whose connection the call's window then takes: one X
+// connection a call. On an error the probe is released before the error is
+// raised.
+[[nodiscard]] DisplayProbe CheckDisplay(const char* module, const mxArray* planeVolume = nullptr);
 
 // Ends a call whose X display went away while its window was open
 // ("<module>:displayLost"). Called once the event loop has been left.

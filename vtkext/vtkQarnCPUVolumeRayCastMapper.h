@@ -1,5 +1,5 @@
-#ifndef vtkCPUVolumeRayCastMapper_h
-#define vtkCPUVolumeRayCastMapper_h
+#ifndef vtkQarnCPUVolumeRayCastMapper_h
+#define vtkQarnCPUVolumeRayCastMapper_h
 
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
@@ -35,11 +35,11 @@ class vtkWindow;
 // types; the finished image is drawn by the ray-cast image display helper.
 // Only a volume with an identity or affine prop matrix, one scalar component
 // and no cropping or clipping is drawn; there is no geometry to intermix with.
-class vtkCPUVolumeRayCastMapper : public vtkVolumeMapper
+class vtkQarnCPUVolumeRayCastMapper : public vtkVolumeMapper
 {
 public:
-  static vtkCPUVolumeRayCastMapper* New();
-  vtkTypeMacro(vtkCPUVolumeRayCastMapper, vtkVolumeMapper);
+  static vtkQarnCPUVolumeRayCastMapper* New();
+  vtkTypeMacro(vtkQarnCPUVolumeRayCastMapper, vtkVolumeMapper);
 
   void Render(vtkRenderer* renderer, vtkVolume* volume) override;
   void ReleaseGraphicsResources(vtkWindow* window) override;
@@ -54,12 +54,12 @@ public:
   static constexpr int GroupSize = 8;
 
 protected:
-  vtkCPUVolumeRayCastMapper();
-  ~vtkCPUVolumeRayCastMapper() override;
+  vtkQarnCPUVolumeRayCastMapper();
+  ~vtkQarnCPUVolumeRayCastMapper() override;
 
 private:
-  vtkCPUVolumeRayCastMapper(const vtkCPUVolumeRayCastMapper&) = delete;
-  void operator=(const vtkCPUVolumeRayCastMapper&) = delete;
+  vtkQarnCPUVolumeRayCastMapper(const vtkQarnCPUVolumeRayCastMapper&) = delete;
+  void operator=(const vtkQarnCPUVolumeRayCastMapper&) = delete;
 
   void BuildBlocks(vtkImageData* input);
   int ChooseImageSampleDistance(vtkVolume* volume, long rays) const;

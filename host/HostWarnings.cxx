@@ -1,5 +1,6 @@
 #include "HostWarnings.h"
 
+#include "Snapshot.h"
 #include "ViewerWindow.h"
 
 #include <vtkCallbackCommand.h>

@@ -1,4 +1,4 @@
-#include "vtkCPUVolumeRayCastMapper.h"
+#include "vtkQarnCPUVolumeRayCastMapper.h"
 
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <limits>
 
-vtkStandardNewMacro(vtkCPUVolumeRayCastMapper);
+vtkStandardNewMacro(vtkQarnCPUVolumeRayCastMapper);
 
 namespace
 {
@@ -613,7 +613,7 @@ void BuildBlockRange(const T* voxels, const int dims[3], const int counts[3], do
 {
   const std::ptrdiff_t strideY = dims[0];
   const std::ptrdiff_t strideZ = static_cast<std::ptrdiff_t>(dims[0]) * dims[1];
-  const int size = vtkCPUVolumeRayCastMapper::BlockSize;
+  const int size = vtkQarnCPUVolumeRayCastMapper::BlockSize;
   vtkSMPTools::For(0, counts[2], [&](vtkIdType zBegin, vtkIdType zEnd) {
     for (vtkIdType bz = zBegin; bz < zEnd; ++bz)
       for (int by = 0; by < counts[1]; ++by)
@@ -659,21 +659,21 @@ bool DispatchScalarType(int type, Function&& function)
 }
 }
 
-vtkCPUVolumeRayCastMapper::vtkCPUVolumeRayCastMapper()
+vtkQarnCPUVolumeRayCastMapper::vtkQarnCPUVolumeRayCastMapper()
   : ImageDisplayHelper(vtkSmartPointer<vtkRayCastImageDisplayHelper>::Take(
       vtkRayCastImageDisplayHelper::New()))
 {
   this->ImageDisplayHelper->PreMultipliedColorsOn();
 }
 
-vtkCPUVolumeRayCastMapper::~vtkCPUVolumeRayCastMapper() = default;
+vtkQarnCPUVolumeRayCastMapper::~vtkQarnCPUVolumeRayCastMapper() = default;
 
-void vtkCPUVolumeRayCastMapper::ReleaseGraphicsResources(vtkWindow* window)
+void vtkQarnCPUVolumeRayCastMapper::ReleaseGraphicsResources(vtkWindow* window)
 {
   this->ImageDisplayHelper->ReleaseGraphicsResources(window);
 }
 
-void vtkCPUVolumeRayCastMapper::BuildBlocks(vtkImageData* input)
+void vtkQarnCPUVolumeRayCastMapper::BuildBlocks(vtkImageData* input)
 {
   const int* dims = input->GetDimensions();
   int counts[3];
@@ -713,7 +713,7 @@ void vtkCPUVolumeRayCastMapper::BuildBlocks(vtkImageData* input)
   this->BlocksBuilt.Modified();
 }
 
-int vtkCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, long rays) const
+int vtkQarnCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, long rays) const
 {
   // As VTK's ray casters read it: less than a second a frame is interaction.
   const double allocated = volume->GetAllocatedRenderTime();
@@ -734,7 +734,7 @@ int vtkCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, long
   return distance;
 }
 
-void vtkCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
+void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
 {
   if (!this->GetInputAlgorithm() || !renderer->GetActiveCamera())
   {

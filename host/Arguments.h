@@ -1,0 +1,26 @@
+#ifndef qarn_Arguments_h
+#define qarn_Arguments_h
+
+#include <mex.h>
+
+#include <string>
+#include <vector>
+
+// Reading the values of a call's arguments, whatever their class.
+namespace qarn
+{
+// Numeric, real and full: what a number argument may be.
+bool IsRealNumeric(const mxArray* value);
+
+// The elements of a real numeric array as doubles, in storage order.
+std::vector<double> RealValues(const mxArray* value);
+
+// The text of a character row vector (a name or a keyword), or "" for
+// anything else.
+std::string TextOf(const mxArray* value);
+
+// `given` is `name` in any case.
+bool SameName(const std::string& given, const char* name);
+}
+
+#endif

@@ -1,0 +1,133 @@
+#include "Options.h"
+
+#include "Arguments.h"
+#include "Messages.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+void ReadDisplayRange(const char* module, const mxArray* value, qarn::DisplayOptions& options)
+{
+  using qarn::DisplayRangeKind;
+  const std::vector<double> v =
+    qarn::IsRealNumeric(value) ? qarn::RealValues(value) : std::vector<double>();
+  if (qarn::SameName(qarn::TextOf(value), "auto"))
+  {
+    options.RangeKind = DisplayRangeKind::Auto;
+  }
+  else if (qarn::IsRealNumeric(value) && v.empty())
+  {
+    options.RangeKind = DisplayRangeKind::Data;
+  }
+  else if (v.size() == 2 && std::isfinite(v[0]) && std::isfinite(v[1]) && v[0] < v[1])
+  {
+    options.RangeKind = DisplayRangeKind::Given;
+    options.Range[0] = v[0];
+    options.Range[1] = v[1];
+  }
+  else
+  {
+    qarn::Fail(module, "displayRangeValue",
+      "the option 'DisplayRange' must be [lo hi] (finite, lo < hi), [] (the data's own range) "
+      "or 'auto'; got " + qarn::OptionValueText(value) + ".");
+  }
+}
+
+void ReadColor(const char* module, const mxArray* value, qarn::DisplayOptions& options)
+{
+  const std::vector<double> v =
+    qarn::IsRealNumeric(value) ? qarn::RealValues(value) : std::vector<double>();
+  bool valid = v.size() == 3;
+  for (double entry : v)
+  {
+    valid = valid && entry >= 0.0 && entry <= 1.0;
+  }
+  if (!valid)
+  {
+    qarn::Fail(module, "colorValue",
+      "the option 'Color' must be [r g b] with each entry in 0..1; got " +
+        qarn::OptionValueText(value) + ".");
+  }
+  options.HasColor = true;
+  for (int i = 0; i < 3; ++i)
+  {
+    options.Color[i] = v[i];
+  }
+}
+
+// Every option: its name as the messages spell it, its flag, its reader.
+struct OptionReader
+{
+  const char* Name;
+  unsigned Flag;
+  void (*Read)(const char* module, const mxArray* value, qarn::DisplayOptions& options);
+};
+
+const OptionReader Readers[] = {
+  { "DisplayRange", qarn::DisplayRangeOption, &ReadDisplayRange },
+  { "Color", qarn::ColorOption, &ReadColor },
+};
+
+// "'DisplayRange'", "'DisplayRange' and 'Color'", "'A', 'B' and 'C'".
+std::string NamesOf(unsigned takes)
+{
+  std::vector<std::string> names;
+  for (const OptionReader& reader : Readers)
+  {
+    if (takes & reader.Flag)
+    {
+      names.push_back(std::string("'") + reader.Name + "'");
+    }
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+  {
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return text;
+}
+}
+
+namespace qarn
+{
+DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* prhs[],
+  int required, const char* usage, unsigned takes)
+{
+  const std::string names = NamesOf(takes);
+  DisplayOptions options;
+  for (int i = required; i < nrhs; i += 2)
+  {
+    const std::string name = TextOf(prhs[i]);
+    if (name.empty())
+    {
+      Fail(module, "tooManyInputs",
+        "expected " + std::to_string(required) + " inputs, as in " + usage +
+          ", then name-value options (" + names + "); input " + std::to_string(i + 1) + " is " +
+          OptionValueText(prhs[i]) + ", not an option name.");
+    }
+    const OptionReader* reader = nullptr;
+    for (const OptionReader& candidate : Readers)
+    {
+      if ((takes & candidate.Flag) && SameName(name, candidate.Name))
+      {
+        reader = &candidate;
+      }
+    }
+    if (!reader)
+    {
+      Fail(module, "unknownOption",
+        "unknown option '" + name + "'; " + module + " takes " + names + ".");
+    }
+    if (i + 1 == nrhs)
+    {
+      Fail(module, "optionWithoutValue",
+        std::string("the option '") + reader->Name + "' has no value after it.");
+    }
+    reader->Read(module, prhs[i + 1], options);
+  }
+  return options;
+}
+}

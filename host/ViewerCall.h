@@ -1,0 +1,80 @@
+#ifndef qarn_ViewerCall_h
+#define qarn_ViewerCall_h
+
+#include "CallChecks.h"
+#include "DisplayProbe.h"
+#include "DisplayRange.h"
+#include "EventLoop.h"
+#include "HostWarnings.h"
+
+#include <vtkCommand.h>
+#include <vtkImageData.h>
+#include <vtkSmartPointer.h>
+
+#include <functional>
+#include <memory>
+
+#include <mex.h>
+
+namespace qarn
+{
+// What one viewer's calls have in common: its name, its calling form, the
+// inputs before the options, the outputs it gives at most, the options it
+// takes (Options.h), and whether it shows V's slices as textures, each of
+// which the display's OpenGL driver must hold.
+struct ViewerForm
+{
+  const char* Module;
+  const char* Usage;
+  int Inputs;
+  int Outputs;
+  unsigned Options;
+  bool Textures;
+};
+
+// A viewer call, checked before anything is made: the input and output
+// counts, V and s, the viewer's own inputs (`readOwnInputs`, which checks and
+// keeps them), the options and the display, in that order. Then V, imported
+// in place with its spacing. Declared before the scene, so that the image is
+// released after everything that reads it.
+struct ViewerCall
+{
+  ViewerCall(const ViewerForm& form, int nlhs, int nrhs, const mxArray* prhs[],
+    const std::function<void()>& readOwnInputs = {});
+  ViewerCall(const ViewerCall&) = delete;
+  ViewerCall& operator=(const ViewerCall&) = delete;
+
+  // The checked X connection, for the scene's window to take.
+  XDisplayConnection TakeConnection() { return std::move(this->Display.Connection); }
+
+  const ViewerForm& Form;
+  double Spacing[3];
+  DisplayOptions Options;
+  DisplayProbe Display;
+  vtkSmartPointer<vtkImageData> Image;
+};
+
+// A gateway's body: checks, scene and window. A check's error is raised
+// after the body has returned, and everything it held has been released by
+// then: the host need not unwind our frames, and nothing is left open.
+void RunGateway(const std::function<void()>& body);
+
+// Runs the scene until its window is closed: its start-up sequence
+// (Scene::Start), the host's warnings of failed snapshots, the key observer
+// and the event loop. When the display is lost the scene is left unreleased,
+// since releasing it would call the lost X server, and the call ends with
+// "<module>:displayLost".
+template <class Scene>
+void ShowUntilClosed(const ViewerCall& call, std::unique_ptr<Scene>& scene, vtkCommand* keyObserver)
+{
+  scene->Start();
+  WarnOfFailedSnapshots(scene->Window);
+  if (!RunEventLoop(scene->Window, keyObserver))
+  {
+    scene.release();
+    FailDisplayLost(call.Form.Module);
+  }
+}
+}
+
+#endif

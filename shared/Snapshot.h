@@ -1,0 +1,28 @@
+#ifndef qarn_Snapshot_h
+#define qarn_Snapshot_h
+
+#include <vtkCommand.h>
+
+#include <string>
+
+class vtkRenderWindow;
+
+namespace qarn
+{
+// Fired by the render window when a snapshot could not be written; the call
+// data is the message, a const char* naming the file, the folder and the
+// reason. The gateways turn it into the host's warning.
+constexpr unsigned long SnapshotFailedEvent = vtkCommand::UserEvent + 1;
+
+// The 'd' command: writes the window's current image, at its current size, to
+// "qarn.tif" in the current folder, replacing any earlier snapshot. Renders
+// nothing and changes nothing in the scene. When the file cannot be written
+// the window stays as it was and fires SnapshotFailedEvent.
+void WriteSnapshot(vtkRenderWindow* renderWindow);
+
+// WriteSnapshot without the event: returns "" when "qarn.tif" was written,
+// else the reason it was not ("Is a directory").
+std::string TryWriteSnapshot(vtkRenderWindow* renderWindow);
+}
+
+#endif
