@@ -8,7 +8,9 @@ string(TIMESTAMP QARN_DIST_DATE "%Y-%m-%d" UTC)
 configure_file(${SOURCE_DIR}/package/DESCRIPTION.in ${stage}/DESCRIPTION @ONLY)
 configure_file(${SOURCE_DIR}/LICENSE ${stage}/COPYING COPYONLY)
 file(COPY ${SOURCE_DIR}/package/NEWS DESTINATION ${stage})
-file(COPY ${SOURCE_DIR}/demo/qarn_demo.m DESTINATION ${stage}/inst)
+# The demo and the readers of scans that the README's loading recipes use.
+file(GLOB demo_files ${SOURCE_DIR}/demo/*.m)
+file(COPY ${demo_files} DESTINATION ${stage}/inst)
 
 # The README's keys and errors, which the help texts point at: its sections
 # from "### Keys" to the end of "### Errors".

@@ -38,8 +38,11 @@ function P = qarn_mpr(varargin)
 %     p              record the point last picked with the left button on a
 %                    plane (nothing when the last click hit no plane)
 %     1 / 2 / 3      switch the x / y / z plane off and on
-%     4 / 5 / 6      window/level 100/1064, 400/1064, 1600/400 (for CT in
-%                    the 0..4095 range: soft tissue, wide soft tissue, bone)
+%     4 / 5 / 6      window/level presets for CT on the 0..4095 scale with
+%                    water at 1024 (HU + 1024; for V in HU view V + 1024):
+%                    4 brain, window 100, level 1064 (-10..90 HU); 5 soft
+%                    tissue (abdomen), 400/1064 (-160..240 HU); 6 lung,
+%                    1600/400 (-1424..176 HU)
 %     7 / 8          window narrower / wider by 10
 %     9 / 0          level down / up by 10
 %                    (each window/level key shows the new pair briefly in

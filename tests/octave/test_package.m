@@ -46,6 +46,8 @@ function test_package()
     end
   end
   assert(in_package('qarn_demo') && in_package('qarn_viewers'));
+  assert(in_package('qarn_read_nifti') && in_package('qarn_read_dicom_series'), ...
+         'the package lacks the scan readers');
   % The keys and errors that every help text points at are in the package.
   doc = fileread(fullfile(package_dir, 'doc', 'README.md'));
   assert(~isempty(strfind(doc, '### Keys')) && ~isempty(strfind(doc, '<module>:notEnoughInputs')), ...
