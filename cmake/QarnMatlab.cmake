@@ -1,4 +1,4 @@
-# MEX modules for MATLAB (cmake -DQARN_HOST=Matlab -DQARN_BUILD_TESTS=OFF):
+# MEX modules for MATLAB (cmake -DQARN_HOST=Matlab):
 # the same sources, built by CMake's FindMatlab, which links MATLAB's libmex
 # and libmx and gives each module the extension of the platform (.mexa64 on
 # Linux). The tests run in Octave, so this build has none.
