@@ -24,7 +24,7 @@ endforeach()
 # same sources give the same DESCRIPTION: SOURCE_DATE_EPOCH when it is set
 # (string(TIMESTAMP) reads it), else the last commit's when the sources are
 # a git checkout of their own, else the newest file the package is made of.
-set(text_files ${SOURCE_DIR}/package/DESCRIPTION.in ${SOURCE_DIR}/package/NEWS
+set(text_files ${SOURCE_DIR}/package/DESCRIPTION.in ${SOURCE_DIR}/package/NEWS.in
   ${SOURCE_DIR}/LICENSE ${SOURCE_DIR}/README.md ${SOURCE_DIR}/demo/qarn_demo.m)
 set(QARN_DIST_DATE "")
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
@@ -57,9 +57,15 @@ else()
 endif()
 message(STATUS "Package date ${QARN_DIST_DATE}, from ${date_source}")
 
+# NEWS begins with the changes of this version.
+file(STRINGS ${SOURCE_DIR}/package/NEWS.in news_heading REGEX "^Summary of " LIMIT_COUNT 1)
+if(NOT news_heading MATCHES "^Summary of important user-visible changes for qarn ${PROJECT_VERSION}:$")
+  message(FATAL_ERROR "package/NEWS.in begins with \"${news_heading}\", not with the changes "
+    "of qarn ${PROJECT_VERSION}")
+endif()
 configure_file(${SOURCE_DIR}/package/DESCRIPTION.in ${stage}/DESCRIPTION @ONLY)
+configure_file(${SOURCE_DIR}/package/NEWS.in ${stage}/NEWS @ONLY)
 configure_file(${SOURCE_DIR}/LICENSE ${stage}/COPYING COPYONLY)
-file(COPY ${SOURCE_DIR}/package/NEWS DESTINATION ${stage})
 file(COPY ${SOURCE_DIR}/demo/qarn_demo.m DESTINATION ${stage}/inst)
 
 # The README's keys and errors, which the help texts point at: its sections
