@@ -1,11 +1,25 @@
-# MEX modules for MATLAB (cmake -DQARN_HOST=Matlab -DQARN_BUILD_TESTS=OFF):
+# MEX modules for MATLAB (cmake -DQARN_HOST=Matlab):
 # the same sources, built by CMake's FindMatlab, which links MATLAB's libmex
 # and libmx and gives each module the extension of the platform (.mexa64 on
 # Linux). The tests run in Octave, so this build has none.
 if(QARN_BUILD_TESTS)
   message(FATAL_ERROR "The tests run in Octave: configure the MATLAB build with -DQARN_BUILD_TESTS=OFF.")
 endif()
-find_package(Matlab REQUIRED COMPONENTS MX_LIBRARY)
+# FindMatlab looks in Matlab_ROOT_DIR, or else where the matlab on the PATH
+# lives; when that fails, say which folder was tried.
+set(root "${Matlab_ROOT_DIR}")
+find_package(Matlab COMPONENTS MX_LIBRARY)
+if(NOT Matlab_FOUND)
+  if(root STREQUAL "")
+    set(tried "Matlab_ROOT_DIR is not set, and no MATLAB was found from the PATH")
+  elseif(NOT IS_DIRECTORY "${root}")
+    set(tried "Matlab_ROOT_DIR is ${root}, which does not exist")
+  else()
+    set(tried "Matlab_ROOT_DIR is ${root}, which exists but holds no MATLAB with its mex.h and mx library")
+  endif()
+  message(FATAL_ERROR "MATLAB not found: ${tried}. Set Matlab_ROOT_DIR to the folder "
+    "that matlabroot gives in MATLAB (-DMatlab_ROOT_DIR=/usr/local/MATLAB/R2023b).")
+endif()
 
 # The MEX interface: MATLAB's mex.h.
 add_library(qarn_mex_api INTERFACE)

@@ -1,7 +1,4 @@
-# The host the modules are built for: Octave (the default, where the tests
-# run) or Matlab (cmake/QarnMatlab.cmake).
-set(QARN_HOST Octave CACHE STRING "Host the MEX modules are built for: Octave or Matlab")
-set_property(CACHE QARN_HOST PROPERTY STRINGS Octave Matlab)
+# The MEX build for the host that QarnHost chose.
 if(QARN_HOST STREQUAL "Matlab")
   include(QarnMatlab)
   return()
