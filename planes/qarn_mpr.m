@@ -67,7 +67,8 @@ function P = qarn_mpr(varargin)
 %     w / s          draw the planes and the box as wireframe / surfaces
 %
 %   A bad call ends with an error "qarn_mpr:<reason>" before any window opens
-%   (see the table of errors in the README).
+%   (see the table of errors in KEYS-AND-ERRORS.md,
+%   in the package's doc folder and the project's docs folder).
 %
 %   Example:
 %     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);

@@ -45,7 +45,8 @@ function qarn_mip(varargin)
 %   supports it) are VTK's own and do not change a ray-cast volume.
 %
 %   Returns nothing. A bad call ends with an error "qarn_mip:<reason>" before
-%   any window opens (see the table of errors in the README).
+%   any window opens (see the table of errors in KEYS-AND-ERRORS.md,
+%   in the package's doc folder and the project's docs folder).
 %
 %   Examples:
 %     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);

@@ -70,7 +70,8 @@ function qarn_surface(varargin)
 %   VTK's own and do not change a ray-cast volume.
 %
 %   Returns nothing. A bad call ends with an error "qarn_surface:<reason>"
-%   before any window opens (see the table of errors in the README).
+%   before any window opens (see the table of errors in KEYS-AND-ERRORS.md,
+%   in the package's doc folder and the project's docs folder).
 %
 %   Example:
 %     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
