@@ -62,9 +62,11 @@ function qarn_mip(varargin)
 error('qarn_mip:notBuilt', 'qarn_mip: the MEX module qarn_mip is not built in this folder.');
 end
 
-%!error id=qarn_mip:notEnoughInputs qarn_mip()
-%!error id=qarn_mip:volumeClass qarn_mip(ones(4, 4, 4), 1)
-%!error id=qarn_mip:spacingValue qarn_mip(uint8(ones(4, 4, 4)), 0)
+%!test
+%! % qarn_mip's own bad calls, beside those that every viewer refuses
+%! % (qarn_bad_calls): 'Color' is qarn_surface's option alone.
+%! qarn_bad_calls('qarn_mip', {'Color', {uint8(ones(4, 4, 4)), 1, 'Color', [1 0 0]}, 0, ...
+%!                 'unknownOption', 'takes ''DisplayRange''', 'unknown option ''Color'''});
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

@@ -46,6 +46,7 @@ function test_package()
     end
   end
   assert(in_package('qarn_demo') && in_package('qarn_viewers'));
+  assert(in_package('qarn_bad_calls'));
   % The keys and errors that every help text points at are in the package,
   % as the project has them.
   doc = fullfile(package_dir, 'doc', 'KEYS-AND-ERRORS.md');
