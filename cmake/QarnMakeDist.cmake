@@ -70,27 +70,8 @@ configure_file(${SOURCE_DIR}/LICENSE ${stage}/COPYING COPYONLY)
 file(GLOB demo_files ${SOURCE_DIR}/demo/*.m)
 file(COPY ${demo_files} DESTINATION ${stage}/inst)
 
-# The README's keys and errors, which the help texts point at: its sections
-# from "### Keys" to the end of "### Errors".
-file(STRINGS ${SOURCE_DIR}/README.md readme_lines)
-set(doc "# qarn ${PROJECT_VERSION}: keys and errors\n\nFrom the project's README.\n\n")
-set(section "")
-foreach(line IN LISTS readme_lines)
-  if(line MATCHES "^##")
-    if(line MATCHES "^### (Keys|Errors)$")
-      set(section ${CMAKE_MATCH_1})
-    else()
-      set(section "")
-    endif()
-  endif()
-  if(section)
-    string(APPEND doc "${line}\n")
-  endif()
-endforeach()
-if(NOT doc MATCHES "### Keys" OR NOT doc MATCHES "### Errors")
-  message(FATAL_ERROR "README.md has no \"### Keys\" and \"### Errors\" sections for the package")
-endif()
-file(WRITE ${stage}/doc/README.md "${doc}")
+# The keys and errors, which the help texts point at.
+file(COPY ${SOURCE_DIR}/docs/KEYS-AND-ERRORS.md DESTINATION ${stage}/doc)
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${NAME}.tar.gz ${NAME}
   WORKING_DIRECTORY ${OUTPUT_DIR} COMMAND_ERROR_IS_FATAL ANY)

@@ -1,13 +1,15 @@
 # Reads viewers.txt, the one list of the viewers: sets QARN_VIEWERS (their
 # names) and QARN_VIEWER_FOLDERS (the folders that build them). Writes
 # qarn_viewers.m, which gives Octave the same list with each call as a
-# function of V, s and any options, into the build folder.
+# function of V, s and any options, and the inputs it passes after V and s,
+# into the build folder.
 file(STRINGS ${PROJECT_SOURCE_DIR}/viewers.txt lines REGEX "^[^#]")
 set(QARN_VIEWERS)
 set(QARN_VIEWER_FOLDERS)
 set(names)
 set(forms)
 set(outputs)
+set(inputs)
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^([A-Za-z][A-Za-z0-9_]*)[ \t]+([^ \t]+)[ \t]+(.+)$")
     message(FATAL_ERROR "viewers.txt: not \"name folder call\": ${line}")
@@ -23,6 +25,11 @@ foreach(line IN LISTS lines)
   else()
     list(APPEND outputs 0)
   endif()
+  # "f(V, s, 1500)" passes {1500} after V and s.
+  if(NOT call MATCHES "^${name}\\(V, s(, (.*))?\\)$")
+    message(FATAL_ERROR "viewers.txt: the call of ${name} is not ${name}(V, s, ...): ${call}")
+  endif()
+  list(APPEND inputs "{${CMAKE_MATCH_2}}")
   string(REGEX REPLACE "\\)$" ", varargin{:})" call "${call}")
   list(APPEND names "'${name}'")
   list(APPEND forms "@(V, s, varargin) ${call}")
@@ -32,6 +39,7 @@ list(REMOVE_DUPLICATES QARN_VIEWER_FOLDERS)
 list(JOIN names ", " QARN_VIEWER_NAMES)
 list(JOIN forms ", " QARN_VIEWER_CALLS)
 list(JOIN outputs ", " QARN_VIEWER_OUTPUTS)
+list(JOIN inputs ", " QARN_VIEWER_INPUTS)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/qarn_viewers.m.in ${PROJECT_BINARY_DIR}/qarn_viewers.m @ONLY)
 
 # Every listed viewer must be a module of its folder, and every module listed.

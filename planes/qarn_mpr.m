@@ -70,7 +70,8 @@ function P = qarn_mpr(varargin)
 %     w / s          draw the planes and the box as wireframe / surfaces
 %
 %   A bad call ends with an error "qarn_mpr:<reason>" before any window opens
-%   (see the table of errors in the README).
+%   (see the table of errors in KEYS-AND-ERRORS.md,
+%   in the package's doc folder and the project's docs folder).
 %
 %   Example:
 %     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
@@ -86,9 +87,16 @@ function P = qarn_mpr(varargin)
 error('qarn_mpr:notBuilt', 'qarn_mpr: the MEX module qarn_mpr is not built in this folder.');
 end
 
-%!error id=qarn_mpr:notEnoughInputs qarn_mpr()
-%!error id=qarn_mpr:volumeClass qarn_mpr(ones(4, 4, 4), 1)
-%!error id=qarn_mpr:spacingValue qarn_mpr(uint8(ones(4, 4, 4)), 0)
+%!test
+%! % qarn_mpr's own bad calls, beside those that every viewer refuses
+%! % (qarn_bad_calls): 'Color' is qarn_surface's option alone.
+%! qarn_bad_calls('qarn_mpr', {'Color', {uint8(ones(4, 4, 4)), 1, 'Color', [1 0 0]}, 0, ...
+%!                 'unknownOption', 'takes ''DisplayRange''', 'unknown option ''Color'''});
+
+%!testif ; ! isempty (getenv ('DISPLAY'))
+%! % An axis longer than any OpenGL driver's largest texture.
+%! qarn_bad_calls('qarn_mpr', {'V longer than a texture', {zeros(2^17, 2, 'uint8'), 1}, 0, ...
+%!                 'planeTooLarge', 'at most [0-9]+, the largest texture', 'size 131072x2'});
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

@@ -45,7 +45,8 @@ function qarn_mip(varargin)
 %   supports it) are VTK's own and do not change a ray-cast volume.
 %
 %   Returns nothing. A bad call ends with an error "qarn_mip:<reason>" before
-%   any window opens (see the table of errors in the README).
+%   any window opens (see the table of errors in KEYS-AND-ERRORS.md,
+%   in the package's doc folder and the project's docs folder).
 %
 %   Examples:
 %     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
@@ -61,9 +62,11 @@ function qarn_mip(varargin)
 error('qarn_mip:notBuilt', 'qarn_mip: the MEX module qarn_mip is not built in this folder.');
 end
 
-%!error id=qarn_mip:notEnoughInputs qarn_mip()
-%!error id=qarn_mip:volumeClass qarn_mip(ones(4, 4, 4), 1)
-%!error id=qarn_mip:spacingValue qarn_mip(uint8(ones(4, 4, 4)), 0)
+%!test
+%! % qarn_mip's own bad calls, beside those that every viewer refuses
+%! % (qarn_bad_calls): 'Color' is qarn_surface's option alone.
+%! qarn_bad_calls('qarn_mip', {'Color', {uint8(ones(4, 4, 4)), 1, 'Color', [1 0 0]}, 0, ...
+%!                 'unknownOption', 'takes ''DisplayRange''', 'unknown option ''Color'''});
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

@@ -70,7 +70,8 @@ function qarn_surface(varargin)
 %   VTK's own and do not change a ray-cast volume.
 %
 %   Returns nothing. A bad call ends with an error "qarn_surface:<reason>"
-%   before any window opens (see the table of errors in the README).
+%   before any window opens (see the table of errors in KEYS-AND-ERRORS.md,
+%   in the package's doc folder and the project's docs folder).
 %
 %   Example:
 %     [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
@@ -85,15 +86,28 @@ function qarn_surface(varargin)
 error('qarn_surface:notBuilt', 'qarn_surface: the MEX module qarn_surface is not built in this folder.');
 end
 
-%!error id=qarn_surface:notEnoughInputs qarn_surface()
-%!error id=qarn_surface:volumeClass qarn_surface(ones(4, 4, 4), 1, 1)
-%!error id=qarn_surface:spacingValue qarn_surface(uint8(ones(4, 4, 4)), 0, 1)
-%!error id=qarn_surface:notEnoughInputs qarn_surface(uint8(ones(4, 4, 4)), 1)
-%!error id=qarn_surface:isoNotScalar qarn_surface(uint8(ones(4, 4, 4)), 1, 'a')
-%!error id=qarn_surface:isoNotScalar qarn_surface(uint8(ones(4, 4, 4)), 1, [])
-%!error id=qarn_surface:isoNotScalar qarn_surface(uint8(ones(4, 4, 4)), 1, 1 + 2i)
-%!error id=qarn_surface:isoValue qarn_surface(uint8(ones(4, 4, 4)), 1, NaN)
-%!error id=qarn_surface:isoValue qarn_surface(uint8(ones(4, 4, 4)), 1, Inf)
+%!test
+%! % qarn_surface's own bad calls, beside those that every viewer refuses
+%! % (qarn_bad_calls): iso and 'Color'.
+%! V = uint8(ones(4, 4, 4));
+%! qarn_bad_calls('qarn_surface', {
+%!   'iso a string',   {V, 1, 'a'},      0, 'isoNotScalar', 'real numeric scalar', 'class char'
+%!   'iso empty',      {V, 1, []},       0, 'isoNotScalar', 'real numeric scalar', 'size 0x0'
+%!   'iso a matrix',   {V, 1, [1 2]},    0, 'isoNotScalar', 'real numeric scalar', 'size 1x2'
+%!   'iso complex',    {V, 1, 1 + 2i},   0, 'isoNotScalar', 'real numeric scalar', 'complex'
+%!   'iso NaN',        {V, 1, NaN},      0, 'isoValue',     'must be finite',      'got NaN'
+%!   'iso -Inf',       {V, 1, -Inf},     0, 'isoValue',     'must be finite',      'got -Inf'
+%!   'iso Inf',        {V, 1, Inf},      0, 'isoValue',     'must be finite',      'got Inf\.'
+%!   'iso logical',    {V, 1, true},     0, 'isoNotScalar', 'real numeric scalar', 'class logical'
+%!   'Color [r g]',    {V, 1, 1, 'Color', [1 0]},      0, 'colorValue', '\[r g b\] with each entry in 0\.\.1', 'got \[1 0\]'
+%!   'Color above 1',  {V, 1, 1, 'Color', [1.5 0 0]},  0, 'colorValue', 'each entry in 0\.\.1', 'got \[1\.5 0 0\]'
+%!   'Color below 0',  {V, 1, 1, 'color', [0 -0.1 0]}, 0, 'colorValue', 'each entry in 0\.\.1', 'got \[0 -0\.1 0\]'
+%!   'Color NaN',      {V, 1, 1, 'Color', [NaN 0 0]},  0, 'colorValue', 'each entry in 0\.\.1', 'got \[NaN 0 0\]'
+%!   'Color a name',   {V, 1, 1, 'Color', 'red'},      0, 'colorValue', 'each entry in 0\.\.1', 'got ''red'''
+%!   'Color a cell',   {V, 1, 1, 'Color', {1, 0, 0}},  0, 'colorValue', 'each entry in 0\.\.1', 'class cell'
+%!   'Color no value', {V, 1, 1, 'Color'},             0, 'optionWithoutValue', '''Color'' has no value', '''Color'''
+%!   'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   0, 'unknownOption', 'takes ''DisplayRange'' and ''Color''', '''Colour'''
+%! });
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

@@ -19,10 +19,10 @@ function test_host_faults()
     'slice over a texture',   'qarn_slice',   '', 'qarn_try_call(@qarn_slice, zeros(20000, 3, ''uint8''), 1)', 'caught qarn_slice:planeTooLarge'
   };
   % Per viewer: an X server without GLX, and one killed under the window.
-  for m = {'qarn_mip', 'qarn_surface', 'qarn_mpr', 'qarn_slice'}
-    call = sprintf('qarn_try_call(@%s, V, 1%s)', m{1}, repmat(', 1500', 1, strcmp(m{1}, 'qarn_surface')));
-    rows(end + 1, :) = {'display without GLX', m{1}, 'no-glx', call, ['caught ' m{1} ':noOpenGL']};
-    rows(end + 1, :) = {'X server killed', m{1}, 'killed', call, ['caught ' m{1} ':displayLost']};
+  for v = qarn_viewers()
+    call = sprintf('qarn_try_call(qarn_viewers(''%s'').call, V, 1)', v.name);
+    rows(end + 1, :) = {'display without GLX', v.name, 'no-glx', call, ['caught ' v.name ':noOpenGL']};
+    rows(end + 1, :) = {'X server killed', v.name, 'killed', call, ['caught ' v.name ':displayLost']};
   end
   % A failed snapshot made an error by the user: the window goes on, and
   % the points recorded before and after it come back.
@@ -48,8 +48,9 @@ function check_row(row)
   printf('%s: %s\n', module, label);
   live = getenv('DISPLAY');
   [display, stop] = start_server(server);
-  next = sprintf(['setenv(''DISPLAY'', ''%s''); log = qarn_drive(''close''); %s; ' ...
-                  'qarn_drive_result(log); disp(''next call works'');'], live, next_call(module));
+  next = sprintf(['setenv(''DISPLAY'', ''%s''); log = qarn_drive(''close''); ' ...
+                  'qarn_viewers(''%s'').call(V, 1); qarn_drive_result(log); disp(''next call works'');'], ...
+                 live, module);
   child = sprintf(['addpath(''%s'', ''%s''); V = zeros(24, 24, 24, ''uint16''); ' ...
                    'V(6:18, 6:18, 6:18) = 3000; setenv(''DISPLAY'', ''%s''); %s; %s'], ...
                   fileparts(which(module)), fileparts(mfilename('fullpath')), display, code, next);
@@ -69,14 +70,6 @@ function check_row(row)
          module, label, out);
   assert(isempty(regexpi(out, 'segmentation|panic|abort|XIO', 'once')), ...
          '%s: %s: the child reported trouble: %s', module, label, out);
-end
-
-function call = next_call(module)
-  if strcmp(module, 'qarn_surface')
-    call = 'qarn_surface(V, 1, 1500)';
-  else
-    call = [module '(V, 1)'];
-  end
 end
 
 function [display, stop] = start_server(kind)

@@ -48,10 +48,13 @@ function test_package()
   assert(in_package('qarn_demo') && in_package('qarn_viewers'));
   assert(in_package('qarn_read_nifti') && in_package('qarn_read_dicom_series'), ...
          'the package lacks the scan readers');
-  % The keys and errors that every help text points at are in the package.
-  doc = fileread(fullfile(package_dir, 'doc', 'README.md'));
-  assert(~isempty(strfind(doc, '### Keys')) && ~isempty(strfind(doc, '<module>:notEnoughInputs')), ...
-         'doc/README.md lacks the keys or the errors');
+  assert(in_package('qarn_bad_calls'));
+  % The keys and errors that every help text points at are in the package,
+  % as the project has them.
+  doc = fullfile(package_dir, 'doc', 'KEYS-AND-ERRORS.md');
+  assert(exist(doc, 'file') == 2, 'the package has no %s', doc);
+  source = fullfile(fileparts(mfilename('fullpath')), '..', '..', 'docs', 'KEYS-AND-ERRORS.md');
+  assert(strcmp(fileread(doc), fileread(source)), '%s is not docs/KEYS-AND-ERRORS.md', doc);
 
   % The tests built into the package's functions, bad calls and windows.
   summary = evalc('pkg(''test'', ''qarn'')');
