@@ -51,10 +51,9 @@ struct PlaneScene
   vtkNew<vtkImagePlaneWidget> PlaneWidgetY;
   vtkNew<vtkImagePlaneWidget> PlaneWidgetX;
   // The image-plane widget answers every character itself, so its own
-  // activation key no longer switches it: this observer of the interactor's
-  // character events, ahead of the widgets, stands for that activation. It
-  // switches the plane whose key ('1', '2', '3') was typed or injected, and
-  // the character goes no further.
+  // activation key does not switch it: this observer of the interactor's
+  // character events, ahead of the widgets, switches the plane whose key
+  // ('1', '2', '3') was typed or injected, and the character goes no further.
   vtkNew<vtkCallbackCommand> ActivationKeys;
   vtkNew<vtkProperty> TexturePlaneProperty;
   // The annotation. A VTK 9 text actor lays out and draws its text itself,
