@@ -2,6 +2,7 @@
 // display). Keys are fired as the interactor fires them, by key symbol, with
 // no event loop; picks are made with the planes' shared picker.
 #include "Frames.h"
+#include "Keys.h"
 #include "PlaneKeyCallback.h"
 #include "PlaneScene.h"
 #include "PointMatrix.h"
@@ -41,20 +42,6 @@ vtkSmartPointer<vtkImageData> NewRampVolume(int d0, int d1, int d2, double s)
   return image;
 }
 
-// What each render of the window drew of the window/level annotation.
-struct RenderLog
-{
-  vtkTextActor* Text = nullptr;
-  std::vector<bool> AnnotationShown;
-
-  static void Record(vtkObject*, unsigned long, void* clientData, void*)
-  {
-    auto* log = static_cast<RenderLog*>(clientData);
-    const char* text = log->Text->GetInput();
-    log->AnnotationShown.push_back(log->Text->GetVisibility() && text && *text);
-  }
-};
-
 // A started plane viewer with its key observer registered, as the gateway
 // leaves it when the event loop begins.
 struct Viewer
@@ -66,19 +53,16 @@ struct Viewer
     this->Scene->Start();
     qarn::planes::ConnectKeyCallback(this->KeyCallback, *this->Scene);
     this->Interactor()->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
-    this->Renders.Text = this->Scene->TextActor;
-    this->RenderObserver->SetCallback(&RenderLog::Record);
-    this->RenderObserver->SetClientData(&this->Renders);
-    this->Scene->Window.RenderWindow->AddObserver(vtkCommand::StartEvent, this->RenderObserver);
+    this->Renders = std::make_unique<qarn::test::RenderCounter>(
+      this->Scene->Window.RenderWindow, [this] {
+        const char* text = this->Scene->TextActor->GetInput();
+        this->AnnotationShown.push_back(this->Scene->TextActor->GetVisibility() && text && *text);
+      });
   }
 
   vtkRenderWindowInteractor* Interactor() { return this->Scene->Window.Interactor; }
 
-  void Press(const char* keySym)
-  {
-    this->Interactor()->SetKeySym(keySym);
-    this->Interactor()->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
-  }
+  void Press(const char* keySym) { qarn::test::PressKey(this->Interactor(), keySym); }
 
   // The shared picker's pick at window pixel (x, y), y counted from the bottom.
   bool Pick(int x, int y)
@@ -104,13 +88,14 @@ struct Viewer
     return white;
   }
 
-  size_t RenderCount() const { return this->Renders.AnnotationShown.size(); }
+  size_t RenderCount() const { return this->Renders->Count(); }
 
   vtkSmartPointer<vtkImageData> Image; // outlives the scene
   std::unique_ptr<PlaneScene> Scene;
   vtkNew<qarn::planes::vtkKeyCallback> KeyCallback;
-  RenderLog Renders;
-  vtkNew<vtkCallbackCommand> RenderObserver;
+  // What each render since start-up drew of the window/level annotation.
+  std::vector<bool> AnnotationShown;
+  std::unique_ptr<qarn::test::RenderCounter> Renders;
 };
 
 // A window pixel on the Z plane of a 40 x 30 x 20 volume with s = 2.5, as the
@@ -288,14 +273,14 @@ TEST(PlaneViewerKeys, AnnotationIsDrawnInExactlyOneFrame)
     const size_t before = viewer.RenderCount();
     viewer.Press(key);
     const std::vector<bool> shown(
-      viewer.Renders.AnnotationShown.begin() + before, viewer.Renders.AnnotationShown.end());
+      viewer.AnnotationShown.begin() + before, viewer.AnnotationShown.end());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 1);
     EXPECT_TRUE(shown.back()) << "the frame left on the screen is the one with the text";
     EXPECT_GT(viewer.WhitePixelsLowerLeft(), 20) << "the text is on the screen";
 
     viewer.Scene->Window.RenderWindow->Render();
-    EXPECT_FALSE(viewer.Renders.AnnotationShown.back());
+    EXPECT_FALSE(viewer.AnnotationShown.back());
     EXPECT_EQ(viewer.WhitePixelsLowerLeft(), 0) << "the next frame no longer draws it";
   }
 }
@@ -417,8 +402,7 @@ TEST(PlaneViewerKeys, OtherKeysChangeNothing)
   {
     viewer.Press(key);
   }
-  viewer.Interactor()->SetKeySym(nullptr);
-  viewer.Interactor()->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
+  viewer.Press(nullptr);
 
   EXPECT_EQ(viewer.RenderCount(), 0u);
   EXPECT_EQ(scene.Points->GetNumberOfPoints(), 0);

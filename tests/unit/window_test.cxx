@@ -2,11 +2,11 @@
 // real render window, driven by key-press events as the interactor fires
 // them while its event loop runs.
 #include "Frames.h"
+#include "Keys.h"
 #include "MipKeyCallback.h"
 #include "VolumeScene.h"
 #include "Volumes.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
@@ -33,12 +33,7 @@ protected:
     this->Scene.Window.Interactor->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
   }
 
-  // What the interactor does for a key press: set the key symbol, fire.
-  void Press(const char* keySym)
-  {
-    this->Scene.Window.Interactor->SetKeySym(keySym);
-    this->Scene.Window.Interactor->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
-  }
+  void Press(const char* keySym) { PressKey(this->Scene.Window.Interactor, keySym); }
 
   std::vector<fs::path> FolderContents() const
   {
@@ -113,25 +108,17 @@ TEST_F(MipKeyObserver, KeyPressWithoutKeySymbolDoesNothing)
 
 TEST_F(MipKeyObserver, RendersNothing)
 {
-  int renders = 0;
-  vtkNew<vtkCallbackCommand> counter;
-  counter->SetClientData(&renders);
-  counter->SetCallback([](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
-  for (vtkObject* source : { static_cast<vtkObject*>(this->Scene.Window.RenderWindow),
-         static_cast<vtkObject*>(this->Scene.Window.Renderer) })
-  {
-    source->AddObserver(vtkCommand::StartEvent, counter);
-    source->AddObserver(vtkCommand::RenderEvent, counter);
-  }
+  const RenderCounter renders({ this->Scene.Window.RenderWindow, this->Scene.Window.Renderer },
+    { vtkCommand::StartEvent, vtkCommand::RenderEvent });
   for (const char* keySym : { "d", "D", "x", "d" })
   {
     this->Press(keySym);
   }
-  EXPECT_EQ(renders, 0);
+  EXPECT_EQ(renders.Count(), 0);
   EXPECT_TRUE(fs::exists("qarn.tif"));
   // The counter does count a render.
   this->Scene.Window.RenderWindow->Render();
-  EXPECT_GT(renders, 0);
+  EXPECT_GT(renders.Count(), 0);
 }
 
 TEST_F(MipKeyObserver, SnapshotLeavesTheViewAsItWas)
