@@ -7,7 +7,7 @@ function test_mip()
   V0 = V;
   V0(1) = V0(1);  % an unshared copy, so that a write through the module shows
 
-  I = snapshot(V, 1);
+  I = qarn_snapshot('qarn_mip', V, 1);
   assert(isequal(size(I), [480 640 3]), 'qarn.tif is %s, not 480x640x3', mat2str(size(I)));
   background = uint8([26 26 51]);  % (0.1, 0.1, 0.2)
   for corner = {[1 1], [1 640], [480 1], [480 640]}
@@ -20,19 +20,19 @@ function test_mip()
   assert(isequal(V, V0), 'qarn_mip changed its input array');
 
   % A second call opens a window of its own and works as the first.
-  assert(isequal(snapshot(V, 1), I), 'a second call shows another picture');
+  assert(isequal(qarn_snapshot('qarn_mip', V, 1), I), 'a second call shows another picture');
 
   % z spacing s: the default camera looks along z and backs away until the
   % whole volume fits, so a volume 2.5 times as deep shows its cube smaller,
   % by the same factor along x and y (a spacing put on x or y would stretch it).
   [w1, h1] = qarn_bright_extent(I);
-  [w, h] = qarn_bright_extent(snapshot(V, 2.5));
+  [w, h] = qarn_bright_extent(qarn_snapshot('qarn_mip', V, 2.5));
   assert(w / w1 > 0.5 && w / w1 < 0.75 && h / h1 > 0.5 && h / h1 < 0.75, ...
          'cube %dx%d pixels at s = 2.5 against %dx%d at s = 1', w, h, w1, h1);
   assert(abs(w - h) <= 2, 'cube %dx%d pixels at s = 2.5 is not square', w, h);
 
   % A 2-D V is one slice: its projection is the slice itself.
-  slice = snapshot(V(:, :, 16), 1);
+  slice = qarn_snapshot('qarn_mip', V(:, :, 16), 1);
   assert(all(slice(240, 320, :) > 200) && isequal(reshape(slice(1, 1, :), 1, 3), background), ...
          'a 2-D V shows centre %s, corner %s', mat2str(slice(240, 320, :)(:)'), ...
          mat2str(slice(1, 1, :)(:)'));
@@ -59,17 +59,6 @@ function V = cube_volume()
   % 32^3 uint16 of 0 with a bright cube of 4000 in the middle.
   V = zeros(32, 32, 32, 'uint16');
   V(12:21, 12:21, 12:21) = 4000;
-end
-
-function I = snapshot(V, s)
-  % Opens qarn_mip(V, s), presses 'd', closes the window; returns qarn.tif.
-  if exist('qarn.tif', 'file')
-    delete('qarn.tif');
-  end
-  log = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
-  qarn_mip(V, s);
-  qarn_drive_result(log);
-  I = imread('qarn.tif');
 end
 
 function closed_call(V, varargin)

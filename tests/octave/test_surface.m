@@ -12,7 +12,7 @@ function test_surface()
   V = uint16(round(max(0, peak * (1 - r / falloff))));
   V_before = V;
 
-  I = snapshot_of(V, 1, 1000, {'key', '0'});
+  I = qarn_snapshot({'key', '0'}, 'qarn_surface', V, 1, 1000);
   assert(isequal(V, V_before), 'the volume was changed');
   assert(isequal(size(I), [480 640 3]), 'snapshot of size %s', mat2str(size(I)));
   [rows, cols] = foreground(I);
@@ -35,7 +35,7 @@ function test_surface()
   % surface is the sphere of radius about 24.5 inside, not a face of the box.
   [x, y, z] = ndgrid(-31:32, -31:32, -15:16);
   V = int16(x.^2 + y.^2 + (2*z).^2);
-  I = snapshot_of(V, 2, 600, {});
+  I = qarn_snapshot('qarn_surface', V, 2, 600);
   [rows, cols] = foreground(I);
   assert(~isempty(rows), 'the help example shows nothing');
   expect_disc(rows, cols, sqrt(63^2 + 63^2 + 62^2) / 2 / sind(15) + 1, sqrt(600), ...
@@ -45,7 +45,7 @@ function test_surface()
   % slab's wall where the slice passes the iso-value, a ring seen from above,
   % with no cap on the disc inside it.
   V = uint16(round(max(0, 2000 * (1 - hypot(x(:, :, 1) - 0.5, y(:, :, 1) - 0.5) / 28.8))));
-  I = snapshot_of(V, 8, 1000, {});
+  I = qarn_snapshot('qarn_surface', V, 8, 1000);
   [rows, cols] = foreground(I);
   assert(~isempty(rows), 'a 2-D V shows nothing');
   distance = sqrt(63^2 + 63^2 + 8^2) / 2 / sind(15);
@@ -53,18 +53,6 @@ function test_surface()
   centre = I(235:246, 315:326, :);
   assert(all(all(all(centre == reshape(uint8([26 26 51]), 1, 1, 3)))), ...
          'a 2-D V shows a cap inside the contour');
-end
-
-function I = snapshot_of(V, s, iso, keys)
-  % The snapshot that 'd' writes after the given key actions, in a window
-  % closed afterwards as its close button does.
-  if exist('qarn.tif', 'file')
-    delete('qarn.tif');
-  end
-  log_file = qarn_drive(keys{:}, 'key', 'd', 'wait-file', 'qarn.tif', 'close');
-  qarn_surface(V, s, iso);
-  qarn_drive_result(log_file);
-  I = imread('qarn.tif');
 end
 
 function [rows, cols] = foreground(I)
