@@ -9,9 +9,9 @@ namespace qarn
 {
 void SetGreyRamp(vtkVolumeProperty* property, const double range[2])
 {
-  vtkNew<vtkPiecewiseFunction> grey;
-  grey->AddPoint(range[0], 0.0);
-  grey->AddPoint(range[1], 1.0);
+  vtkNew<vtkColorTransferFunction> grey;
+  grey->AddRGBPoint(range[0], 0.0, 0.0, 0.0);
+  grey->AddRGBPoint(range[1], 1.0, 1.0, 1.0);
   property->SetColor(grey);
 }
 

@@ -5,9 +5,11 @@ class vtkVolumeProperty;
 
 namespace qarn
 {
-// The display options as transfer functions of the volume property, which
-// both ray casters read; below range[0] and above range[1] the functions
-// hold their end values.
+// The display options as transfer functions of the volume property. Colour
+// goes in as an RGB function, which every ray caster reads: VTK's GPU caster
+// takes no one-channel grey function, and on its first render puts its own
+// default RGB ramp in place of one. Below range[0] and above range[1] the
+// functions hold their end values.
 
 // Grey from black at range[0] to white at range[1], in place of the
 // property's default grey ramp over 0..1024.
