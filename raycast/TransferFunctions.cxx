@@ -2,7 +2,6 @@
 
 #include <vtkColorTransferFunction.h>
 #include <vtkNew.h>
-#include <vtkPiecewiseFunction.h>
 #include <vtkVolumeProperty.h>
 
 namespace qarn
@@ -13,14 +12,6 @@ void SetGreyRamp(vtkVolumeProperty* property, const double range[2])
   grey->AddRGBPoint(range[0], 0.0, 0.0, 0.0);
   grey->AddRGBPoint(range[1], 1.0, 1.0, 1.0);
   property->SetColor(grey);
-}
-
-void SetOpacityRamp(vtkVolumeProperty* property, const double range[2])
-{
-  vtkNew<vtkPiecewiseFunction> opacity;
-  opacity->AddPoint(range[0], 0.0);
-  opacity->AddPoint(range[1], 1.0);
-  property->SetScalarOpacity(opacity);
 }
 
 void SetConstantColor(vtkVolumeProperty* property, const double rgb[3])

@@ -12,12 +12,11 @@ namespace qarn
 // functions hold their end values.
 
 // Grey from black at range[0] to white at range[1], in place of the
-// property's default grey ramp over 0..1024.
+// property's default grey ramp over 0..1024. The opacity stays the
+// property's default of 1 at every value, so that a maximum-intensity
+// projection shows each ray's maximum at the ramp's grey, as an image of
+// the maxima over the range would.
 void SetGreyRamp(vtkVolumeProperty* property, const double range[2]);
-
-// Opacity from 0 at range[0] to 1 at range[1], in place of the property's
-// default opacity of 1 at every value.
-void SetOpacityRamp(vtkVolumeProperty* property, const double range[2]);
 
 // The colour rgb (each in 0..1) at every value.
 void SetConstantColor(vtkVolumeProperty* property, const double rgb[3]);

@@ -1,5 +1,7 @@
 #include "VolumeScene.h"
 
+#include "TransferFunctions.h"
+
 #include <vtkImageData.h>
 
 #include <utility>
@@ -22,6 +24,11 @@ void VolumeScene::Start()
 {
   OpenWindow(this->Window);
   StartInteraction(this->Window);
+}
+
+void VolumeScene::SetDisplayRange(const double range[2])
+{
+  SetGreyRamp(this->Property, range);
 }
 
 namespace mip

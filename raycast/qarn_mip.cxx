@@ -2,7 +2,6 @@
 // projection of an integer volume.
 #include "MipKeyCallback.h"
 #include "Options.h"
-#include "TransferFunctions.h"
 #include "ViewerCall.h"
 #include "VolumeScene.h"
 
@@ -23,15 +22,14 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 
     // Trilinear sampling, each ray keeping its largest scalar value, shown
     // through the property's default transfer functions or, given a display
-    // range, grey and opacity ramps over it.
+    // range, at the grey of a ramp over it.
     const qarn::RayCaster kind = qarn::ChooseRayCaster(
       qarn::RayCaster::FixedPoint, call.Display, call.Image->GetDimensions());
     auto scene = std::make_unique<qarn::mip::MipScene>(call.Image, kind, call.TakeConnection());
     double range[2];
     if (qarn::GetDisplayRange(call.Options, call.Image, range))
     {
-      qarn::SetGreyRamp(scene->Property, range);
-      qarn::SetOpacityRamp(scene->Property, range);
+      scene->SetDisplayRange(range);
     }
 
     // Until the window is closed.

@@ -20,10 +20,10 @@ function qarn_mip(varargin)
 %       volume mirrored along its axis.
 %
 %   Options, as name-value pairs after s (names in any case):
-%     'DisplayRange', [lo hi]  grey and opacity rise from lo (black,
-%                    transparent) to hi (white, opaque), in place of the
-%                    default ramp over 0..1024, which saturates on data
-%                    beyond 1024 (lo < hi, both finite)
+%     'DisplayRange', [lo hi]  each pixel's grey rises linearly with its
+%                    ray's maximum from lo (black) to hi (white), in place
+%                    of the default ramp over 0..1024, which saturates on
+%                    data beyond 1024 (lo < hi, both finite)
 %     'DisplayRange', []  the same from V's minimum to its maximum
 %     'DisplayRange', 'auto'  the same from V's 0.5th to its 99.5th
 %                    percentile, so that a few extreme voxels do not set it

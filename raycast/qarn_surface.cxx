@@ -43,7 +43,7 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
     }
     else if (qarn::GetDisplayRange(call.Options, call.Image, range))
     {
-      qarn::SetGreyRamp(scene->Property, range);
+      scene->SetDisplayRange(range);
     }
 
     // Until the window is closed, the key observer holding the iso-value.

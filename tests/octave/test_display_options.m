@@ -2,8 +2,9 @@ function test_display_options()
   % TEST_DISPLAY_OPTIONS  What 'DisplayRange' and 'Color' change in the
   %   pictures, read from the viewers' own snapshots: 'auto' spreads the grey
   %   levels of a MIP of values up to 12,000, which without the option
-  %   saturates; a given range sets the planes' start window/level; 'Color'
-  %   colours the surface, which is grey without it.
+  %   saturates; a given range shows the MIP's mid-range as mid grey and sets
+  %   the planes' start window/level; 'Color' colours the surface, which is
+  %   grey without it.
   background = uint8([26 26 51]);
 
   % An MRI-like int16 ball rising to 12,000 at its centre, with a few hot
@@ -30,6 +31,13 @@ function test_display_options()
   I = qarn_snapshot('qarn_mip', V, 1, 'displayrange', []);
   assert(I(240, 320, 1) < 128, 'with [] the ball''s centre shows %d', I(240, 320, 1));
   assert(isequal(V, V0), 'the volume was changed');
+  % Given a range, the MIP is linear in each ray's maximum: a cube at the
+  % middle of [1000 3000] shows mid grey, neither darker nor tinted by the
+  % background.
+  C = zeros(32, 32, 32, 'uint16');
+  C(12:21, 12:21, 12:21) = 2000;
+  centre = double(qarn_snapshot('qarn_mip', C, 1, 'DisplayRange', [1000 3000])(240, 320, :))(:)';
+  assert(all(abs(centre - 127.5) <= 3), 'mid-range shows as %s, not mid grey', mat2str(centre));
 
   % The planes: the middle slice is 1000 on one side and 3000 on the other.
   % Without the option the start window spans the data: 1000 black, 3000 at

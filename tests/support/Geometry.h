@@ -4,6 +4,7 @@
 // Where a viewer window's rays run and where world points are drawn, from
 // the renderer's active camera, and the outlines that shapes of known
 // geometry must fill on the screen.
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 
 #include <array>
@@ -11,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-class vtkMatrix4x4;
 class vtkRenderer;
 
 namespace qarn::test
