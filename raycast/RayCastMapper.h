@@ -9,6 +9,7 @@
 #include <string>
 
 class vtkImageData;
+class vtkVolume;
 
 namespace qarn
 {
@@ -39,11 +40,18 @@ RayCaster ChooseRayCaster(
 
 vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind);
 
-// Connects the image to the mapper. The ray casters sample between voxels,
-// so an axis of one voxel (a 2-D V is one slice) has no depth and the volume
-// shows nothing; such an axis is repeated to two voxels on the way, a copy of
-// a slice, not of the volume. Any other image goes in as it is, in place.
-void SetRayCastInput(vtkVolumeMapper* mapper, vtkImageData* image);
+// Connects the image to the volume's mapper, in place: the mapper reads the
+// image's own voxels, never a copy.
+// - An axis of negative spacing (V mirrored along it) goes to the mapper as
+//   its mirror image of positive spacing, a shallow copy of the image, and
+//   the volume's matrix mirrors it back: VTK's GPU caster draws a volume of
+//   negative spacing wrongly (shrunk, cut or not at all). The points and
+//   bounds of the volume are those of the image as given.
+// - The ray casters sample between voxels, so an axis of one voxel (a 2-D V
+//   is one slice) has no depth and the volume shows nothing; such an axis
+//   is repeated to two voxels on the way, a copy of a slice, not of the
+//   volume.
+void SetRayCastInput(vtkVolume* volume, vtkVolumeMapper* mapper, vtkImageData* image);
 }
 
 #endif

@@ -14,8 +14,8 @@ VolumeScene::VolumeScene(vtkImageData* image, RayCaster kind, XDisplayConnection
 {
   this->Property->SetInterpolationTypeToLinear();
   this->Mapper = NewRayCastMapper(kind);
-  SetRayCastInput(this->Mapper, image);
   this->Volume->SetMapper(this->Mapper);
+  SetRayCastInput(this->Volume, this->Mapper, image);
   this->Volume->SetProperty(this->Property);
   this->Window.Renderer->AddVolume(this->Volume);
 }

@@ -9,8 +9,9 @@
 
 namespace qarn::test
 {
-Picture::Picture(vtkImageData* snapshot)
+Picture::Picture(vtkImageData* snapshot, double brighterThan)
   : Image(snapshot)
+  , BrighterThan(brighterThan)
 {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
@@ -28,7 +29,8 @@ Picture::Picture(vtkImageData* snapshot)
 
 bool Picture::Shows(int x, int y) const
 {
-  return this->Rgb(x, y) != Background;
+  return this->BrighterThan < 0.0 ? this->Rgb(x, y) != Background
+                                  : this->Brightness(x, y) > this->BrighterThan;
 }
 
 double Picture::Brightness(int x, int y) const
@@ -42,7 +44,7 @@ std::array<int, 3> Picture::Rgb(int x, int y) const
   return RgbAt(this->Image, x, 479 - y);
 }
 
-Picture TakeSnapshot(vtkRenderWindowInteractor* interactor)
+Picture TakeSnapshot(vtkRenderWindowInteractor* interactor, double brighterThan)
 {
   std::filesystem::remove("qarn.tif");
   PressKey(interactor, "d");
@@ -51,7 +53,7 @@ Picture TakeSnapshot(vtkRenderWindowInteractor* interactor)
   {
     throw std::runtime_error("'d' wrote no qarn.tif");
   }
-  return Picture(image);
+  return Picture(image, brighterThan);
 }
 
 OutlineErrors Compare(const Picture& picture, const Outline& outline, double tolerance)

@@ -17,17 +17,19 @@ namespace qarn::test
 {
 // A 640x480 snapshot, "qarn.tif" as the viewers write it (top row first);
 // x and y here count from the bottom left, as the window's own pixels do.
+// What it shows is anything but the background or, given a grey level,
+// what is brighter than that (a projection's values above one, say).
 struct Picture
 {
-  explicit Picture(vtkImageData* snapshot);
+  explicit Picture(vtkImageData* snapshot, double brighterThan = -1.0);
 
-  // Anything but the background.
   bool Shows(int x, int y) const;
   // The mean of red, green and blue.
   double Brightness(int x, int y) const;
   std::array<int, 3> Rgb(int x, int y) const;
 
   vtkSmartPointer<vtkImageData> Image;
+  double BrighterThan;
   int Foreground = 0;
   // The box around what is shown.
   int Left = 1 << 20, Right = -1, Bottom = 1 << 20, Top = -1;
@@ -35,7 +37,7 @@ struct Picture
 
 // The viewer's own snapshot: 'd' pressed on `interactor` writes qarn.tif to
 // the current folder, read back. Throws when 'd' wrote none.
-Picture TakeSnapshot(vtkRenderWindowInteractor* interactor);
+Picture TakeSnapshot(vtkRenderWindowInteractor* interactor, double brighterThan = -1.0);
 
 // Pixels that the picture gets wrong against the outline, leaving out a band
 // of `tolerance` pixels either side of the outline's edge.

@@ -79,7 +79,8 @@ struct MipViewer
   MipViewer(vtkImageData* image, RayCaster kind);
 
   void Press(const char* keySym) { PressKey(this->Window.Interactor, keySym); }
-  Picture Snapshot() { return TakeSnapshot(this->Window.Interactor); }
+  // What the projection shows brighter than `grey`.
+  Picture Snapshot(double grey = -1.0) { return TakeSnapshot(this->Window.Interactor, grey); }
   void Turn(double azimuth, double elevation) { test::Turn(this->Window, azimuth, elevation); }
 
   const RayCaster Kind;
