@@ -22,6 +22,18 @@ RayCaster ChooseRayCaster(RayCaster software, const DisplayProbe& display, const
 }
 
 RayCaster ChooseRayCaster(
+  RayCasterChoice choice, RayCaster software, const DisplayProbe& display, const int* dims)
+{
+  switch (choice)
+  {
+    case RayCasterChoice::Cpu: return RayCaster::Cpu;
+    case RayCasterChoice::Gpu: return RayCaster::Gpu;
+    case RayCasterChoice::Auto: break;
+  }
+  return ChooseRayCaster(software, display, dims);
+}
+
+RayCaster ChooseRayCaster(
   RayCaster software, const std::string& renderer, int max3DTextureSize, const int* dims)
 {
   if (renderer.empty() || IsSoftwareRenderer(renderer) || (dims && std::max({ dims[0], dims[1], dims[2] }) > max3DTextureSize))

@@ -2,6 +2,7 @@
 #define qarn_RayCastMapper_h
 
 #include "DisplayProbe.h"
+#include "DisplayRange.h"
 
 #include <vtkSmartPointer.h>
 #include <vtkVolumeMapper.h>
@@ -32,6 +33,11 @@ enum class RayCaster
 // takes: the GPU caster then draws nothing at all, while the CPU casters read
 // the image in place at any size.
 RayCaster ChooseRayCaster(RayCaster software, const DisplayProbe& display, const int* dims);
+
+// As 'RayCaster' asks: 'cpu' our CPU caster, 'gpu' VTK's GPU caster, 'auto'
+// the choice above.
+RayCaster ChooseRayCaster(
+  RayCasterChoice choice, RayCaster software, const DisplayProbe& display, const int* dims);
 
 // The choice itself, from the OpenGL renderer string, the driver's largest
 // 3-D texture and the image's dimensions (null: any image fits).

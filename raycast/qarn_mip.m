@@ -5,7 +5,7 @@ function qarn_mip(varargin)
 %   largest value that its ray meets in the volume V, and returns when the
 %   window is closed. The call blocks while the window is open.
 %   qarn_mip(V, s, 'DisplayRange', range) shows the values in range from
-%   black to white.
+%   black to white; 'RayCaster', 'cpu' or 'gpu' chooses the ray caster.
 %
 %   V   2-D or 3-D real array of class uint8, int8, uint16, int16, uint32 or
 %       int32, with no dimension of length 0 or longer than 2^31 - 1. It is
@@ -27,6 +27,13 @@ function qarn_mip(varargin)
 %     'DisplayRange', []  the same from V's minimum to its maximum
 %     'DisplayRange', 'auto'  the same from V's 0.5th to its 99.5th
 %                    percentile, so that a few extreme voxels do not set it
+%     'RayCaster', name  the ray caster that draws the projection: 'auto'
+%                    (the default) VTK's GPU caster on a hardware OpenGL
+%                    driver, VTK's fixed-point CPU caster on a software one
+%                    (Mesa's llvmpipe) and for a V larger than the driver's
+%                    3-D textures; 'cpu' the project's own CPU caster on any
+%                    display; 'gpu' VTK's GPU caster, for a V whose every
+%                    dimension fits in one 3-D texture of the driver
 %
 %   Keys and mouse in the window:
 %     d              write the window's image to "qarn.tif" in the current
@@ -64,6 +71,7 @@ end
 %!error id=qarn_mip:notEnoughInputs qarn_mip()
 %!error id=qarn_mip:volumeClass qarn_mip(ones(4, 4, 4), 1)
 %!error id=qarn_mip:spacingValue qarn_mip(uint8(ones(4, 4, 4)), 0)
+%!error id=qarn_mip:rayCasterValue qarn_mip(uint8(ones(4, 4, 4)), 1, 'RayCaster', 'fast')
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

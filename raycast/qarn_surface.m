@@ -7,7 +7,8 @@ function qarn_surface(varargin)
 %   iso-value is changed from the keyboard and each change is shown at once.
 %   qarn_surface(V, s, iso, 'Color', [r g b]) draws the surface in that
 %   colour, qarn_surface(V, s, iso, 'DisplayRange', range) in the grey
-%   that iso takes in range.
+%   that iso takes in range; 'RayCaster', 'cpu' or 'gpu' chooses the ray
+%   caster.
 %
 %   V    2-D or 3-D real array of class uint8, int8, uint16, int16, uint32
 %        or int32, with no dimension of length 0 or longer than 2^31 - 1.
@@ -32,6 +33,13 @@ function qarn_surface(varargin)
 %                    (lo < hi, both finite); [] from V's minimum to its
 %                    maximum; 'auto' from V's 0.5th to its 99.5th
 %                    percentile. 'Color', when given too, takes precedence.
+%     'RayCaster', name  the ray caster that draws the surface: 'auto' (the
+%                    default) VTK's GPU caster on a hardware OpenGL driver,
+%                    the project's own CPU caster on a software one (Mesa's
+%                    llvmpipe) and for a V larger than the driver's 3-D
+%                    textures; 'cpu' the CPU caster on any display; 'gpu'
+%                    VTK's GPU caster, for a V whose every dimension fits in
+%                    one 3-D texture of the driver
 %
 %   The surface is where V, interpolated trilinearly between its voxels,
 %   passes through iso, from below or from above: each ray shows the first
@@ -94,6 +102,7 @@ end
 %!error id=qarn_surface:isoNotScalar qarn_surface(uint8(ones(4, 4, 4)), 1, 1 + 2i)
 %!error id=qarn_surface:isoValue qarn_surface(uint8(ones(4, 4, 4)), 1, NaN)
 %!error id=qarn_surface:isoValue qarn_surface(uint8(ones(4, 4, 4)), 1, Inf)
+%!error id=qarn_surface:rayCasterValue qarn_surface(uint8(ones(4, 4, 4)), 1, 1, 'RayCaster', 'fast')
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

@@ -36,7 +36,7 @@ function test_bad_calls()
 end
 
 function module = mip()
-  module = viewer('qarn_mip', {}, cell(0, 5));
+  module = with_ray_caster(viewer('qarn_mip', {}, cell(0, 5)));
 end
 
 function module = mpr()
@@ -72,13 +72,35 @@ function module = surface()
     'Color a name',   {V, 1, 1, 'Color', 'red'},      'colorValue', 'each entry in 0\.\.1', 'got ''red'''
     'Color a cell',   {V, 1, 1, 'Color', {1, 0, 0}},  'colorValue', 'each entry in 0\.\.1', 'class cell'
     'Color no value', {V, 1, 1, 'Color'},             'optionWithoutValue', '''Color'' has no value', '''Color'''
-    'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   'unknownOption', 'takes ''DisplayRange'' and ''Color''', '''Colour'''
+    'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   'unknownOption', 'takes ''DisplayRange'', ''Color'' and ''RayCaster''', '''Colour'''
   });
   % A zero or negative iso-value is a value like any other (a signed volume
   % has surfaces there); below the volume's values the window shows nothing.
   module.valid = {{V, 1, 0}, {V, 1, -5}, {int16(-ones(4, 4, 4)), 1, -0.5}, ...
                   {V, 1, 1, 'color', [1 0 0]}, {V, 1, 1, 'COLOR', uint8([0 1 1])}, ...
                   {V, 1, 1, 'Color', single([1 1 1]), 'DisplayRange', 'auto'}};
+  module = with_ray_caster(module);
+end
+
+function module = with_ray_caster(module)
+  % The ray-cast viewers' 'RayCaster': refused values, and each value in any
+  % case. A V longer than any OpenGL driver's largest 3-D texture (2048
+  % here) is refused for 'gpu' alone.
+  with_options = @(varargin) [module.args, varargin];
+  long = [{zeros(2^17, 2, 'uint8')}, module.args(2:end)];
+  value = '''RayCaster'' must be ''auto'', ''cpu'' or ''gpu''';
+  module.rows = [module.rows; {
+    'RayCaster a word',   with_options('RayCaster', 'fast'),  'rayCasterValue', value, 'got ''fast'''
+    'RayCaster a prefix', with_options('RayCaster', 'g'),     'rayCasterValue', value, 'got ''g'''
+    'RayCaster a number', with_options('RayCaster', 1),       'rayCasterValue', value, 'got 1\.'
+    'RayCaster a cell',   with_options('RayCaster', {'gpu'}), 'rayCasterValue', value, 'class cell'
+    'RayCaster no value', with_options('RayCaster'),          'optionWithoutValue', '''RayCaster'' has no value', '''RayCaster'''
+    'V longer than a 3-D texture', [long, {'RayCaster', 'gpu'}], 'gpuVolumeTooLarge', ...
+      'with ''RayCaster'', ''gpu'' each dimension of V must be at most [0-9]+, the largest 3-D texture', 'size 131072x2'
+  }];
+  module.valid = [module.valid, {with_options('RayCaster', 'cpu'), with_options('raycaster', 'GPU'), ...
+                  with_options('RayCaster', 'Auto', 'DisplayRange', [0 1]), ...
+                  with_options('RayCaster', 'gpu', 'RayCaster', 'cpu'), [long, {'RayCaster', 'cpu'}]}];
 end
 
 function module = viewer(name, extra_args, own_rows)
@@ -155,12 +177,24 @@ function rows = rows_for_all(module)
     's(3) over a 2-D V', {V(:, :, 1), [1 1 1.1e18], rest{:}}, 'spacingValue', 's\(3\), .* for an axis of 1 voxel ', 'got 1.1e\+18'
   }];
   % After the required inputs only name-value options: 'DisplayRange' in
-  % every viewer, 'Color' in qarn_surface alone.
+  % every viewer, 'Color' in qarn_surface alone, 'RayCaster' in the ray-cast
+  % viewers.
   with_options = @(varargin) [module.args, varargin];
-  names = '''DisplayRange''';
+  switch module.name
+    case 'qarn_surface'
+      names = '''DisplayRange'', ''Color'' and ''RayCaster''';
+    case 'qarn_mip'
+      names = '''DisplayRange'' and ''RayCaster''';
+    otherwise
+      names = '''DisplayRange''';
+  end
   if ~strcmp(module.name, 'qarn_surface')
     rows(end + 1, :) = {'Color', with_options('Color', [1 0 0]), 'unknownOption', ...
                         ['takes ' names '\.'], 'unknown option ''Color'''};
+  end
+  if ~any(strcmp(module.name, {'qarn_surface', 'qarn_mip'}))
+    rows(end + 1, :) = {'RayCaster', with_options('RayCaster', 'gpu'), 'unknownOption', ...
+                        ['takes ' names '\.'], 'unknown option ''RayCaster'''};
   end
   display_range = 'must be \[lo hi\] \(finite, lo < hi\), \[\] .* or ''auto''';
   rows = [rows; {
