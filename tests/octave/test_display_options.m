@@ -31,13 +31,17 @@ function test_display_options()
   I = qarn_snapshot('qarn_mip', V, 1, 'displayrange', []);
   assert(I(240, 320, 1) < 128, 'with [] the ball''s centre shows %d', I(240, 320, 1));
   assert(isequal(V, V0), 'the volume was changed');
-  % Given a range, the MIP is linear in each ray's maximum: a cube at the
-  % middle of [1000 3000] shows mid grey, neither darker nor tinted by the
-  % background.
+  % Given a range, the MIP is linear in each ray's maximum, on every ray
+  % caster: a cube at the middle of [1000 3000] shows mid grey, neither
+  % darker nor tinted by the background.
   C = zeros(32, 32, 32, 'uint16');
   C(12:21, 12:21, 12:21) = 2000;
-  centre = double(qarn_snapshot('qarn_mip', C, 1, 'DisplayRange', [1000 3000])(240, 320, :))(:)';
-  assert(all(abs(centre - 127.5) <= 3), 'mid-range shows as %s, not mid grey', mat2str(centre));
+  for caster = {{}, {'RayCaster', 'cpu'}, {'RayCaster', 'gpu'}}
+    I = qarn_snapshot('qarn_mip', C, 1, 'DisplayRange', [1000 3000], caster{1}{:});
+    centre = double(I(240, 320, :))(:)';
+    assert(all(abs(centre - 127.5) <= 3), '%s: mid-range shows as %s, not mid grey', ...
+           strjoin(caster{1}, ' '), mat2str(centre));
+  end
 
   % The planes: the middle slice is 1000 on one side and 3000 on the other.
   % Without the option the start window spans the data: 1000 black, 3000 at
@@ -57,15 +61,27 @@ function test_display_options()
   assert(dark < 5 && abs(bright - white / 2) <= 4, ...
          'over [1000 5000] the sides show %g and %g (white %g)', dark, bright, white);
 
-  % The surface: grey without 'Color', the colour given with it.
+  % The surface, on each ray caster: grey without 'Color', the colour given
+  % with it; the grey of a display range at the iso-value.
   B = uint16(round(max(0, 2000 * (1 - r / 29))));
-  [red, green, blue] = surface_means(qarn_snapshot('qarn_surface', B, 1, 1000), background);
-  assert(abs(red - green) < 2 && abs(red - blue) < 2 && red > 20, ...
-         'the plain surface is [%g %g %g], not grey', red, green, blue);
-  [red, green, blue] = surface_means(qarn_snapshot('qarn_surface', B, 1, 1000, 'Color', [1 0.5 0]), ...
-                                     background);
-  assert(red > 100 && abs(green / red - 0.5) < 0.15 && blue < 0.2 * red, ...
-         'with Color [1 0.5 0] the surface is [%g %g %g]', red, green, blue);
+  for caster = {{'RayCaster', 'cpu'}, {'RayCaster', 'gpu'}}
+    options = caster{1};
+    label = strjoin(options, ' ');
+    [red, green, blue] = surface_means(qarn_snapshot('qarn_surface', B, 1, 1000, options{:}), ...
+                                       background);
+    assert(abs(red - green) < 2 && abs(red - blue) < 2 && red > 20, ...
+           '%s: the plain surface is [%g %g %g], not grey', label, red, green, blue);
+    [red, green, blue] = surface_means(qarn_snapshot('qarn_surface', B, 1, 1000, ...
+                                                     'Color', [1 0.5 0], options{:}), background);
+    assert(red > 100 && abs(green / red - 0.5) < 0.15 && blue < 0.2 * red, ...
+           '%s: with Color [1 0.5 0] the surface is [%g %g %g]', label, red, green, blue);
+    black = surface_means(qarn_snapshot('qarn_surface', B, 1, 1000, ...
+                                        'DisplayRange', [1000 3000], options{:}), background);
+    white = surface_means(qarn_snapshot('qarn_surface', B, 1, 1000, ...
+                                        'DisplayRange', [0 1000], options{:}), background);
+    assert(white > black + 100, '%s: the surface black at iso shows %g, white at iso %g', ...
+           label, black, white);
+  end
 end
 
 function [saturated, levels] = saturation(I, background)
