@@ -3,8 +3,8 @@ function test_display_options()
   %   pictures, read from the viewers' own snapshots: 'auto' spreads the grey
   %   levels of a MIP of values up to 12,000, which without the option
   %   saturates; a given range shows the MIP's mid-range as mid grey and sets
-  %   the planes' start window/level; 'Color' colours the surface, which is
-  %   grey without it.
+  %   the planes' start window/level, whose grey every plane shows; 'Color'
+  %   colours the surface, which is grey without it.
   background = uint8([26 26 51]);
 
   % An MRI-like int16 ball rising to 12,000 at its centre, with a few hot
@@ -43,23 +43,29 @@ function test_display_options()
            strjoin(caster{1}, ' '), mat2str(centre));
   end
 
-  % The planes: the middle slice is 1000 on one side and 3000 on the other.
-  % Without the option the start window spans the data: 1000 black, 3000 at
-  % the plane's full white (its lighting keeps that below 255). The lookup
-  % table's ramp is symmetric about the level, so over [0 4000] the two
-  % sides add up to that white; over [1000 5000] 1000 is black and 3000, the
-  % level, half white.
+  % The planes, drawn unlit: the middle slice is 1000 on one side and 3000
+  % on the other. Without the option the start window spans the data: 1000
+  % black, 3000 white. The lookup table's ramp is symmetric about the level,
+  % so over [0 4000] the two sides add up to white; over [1000 5000] 1000 is
+  % black and 3000, the level, half white.
   P = zeros(40, 30, 20, 'uint16');
   P(1:20, :, :) = 1000;
   P(21:end, :, :) = 3000;
   [dark, white] = plane_greys(qarn_snapshot('qarn_slice', P, 1));
-  assert(dark < 5 && white > 150, 'the plain start window shows %g and %g', dark, white);
+  assert(dark < 5 && white >= 254, 'the plain start window shows %g and %g', dark, white);
   [dark, bright] = plane_greys(qarn_snapshot('qarn_slice', P, 1, 'DisplayRange', [0 4000]));
   assert(dark > 15 && bright < white - 15 && abs(dark + bright - white) <= 4, ...
          'over [0 4000] the sides show %g and %g (white %g)', dark, bright, white);
   [dark, bright] = plane_greys(qarn_snapshot('qarn_slice', P, 1, 'DisplayRange', [1000 5000]));
   assert(dark < 5 && abs(bright - white / 2) <= 4, ...
          'over [1000 5000] the sides show %g and %g (white %g)', dark, bright, white);
+  % qarn_mpr's coronal (Y) plane, alone once '3' has switched the axial one
+  % off, faces the headlight at a slant: its halves too are black and half
+  % white.
+  [dark, bright] = plane_greys(qarn_snapshot({'key', '3'}, 'qarn_mpr', P, 1, ...
+                                             'DisplayRange', [1000 5000]));
+  assert(dark < 5 && abs(bright - white / 2) <= 4, ...
+         'over [1000 5000] the coronal plane shows %g and %g (white %g)', dark, bright, white);
 
   % The surface, on each ray caster: grey without 'Color', the colour given
   % with it; the grey of a display range at the iso-value.

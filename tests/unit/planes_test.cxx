@@ -47,7 +47,12 @@ vtkSmartPointer<vtkImageData> NewRampVolume(int d0, int d1, int d2, double s)
 struct Viewer
 {
   Viewer(int d0, int d1, int d2, double s = 2.5)
-    : Image(NewRampVolume(d0, d1, d2, s))
+    : Viewer(NewRampVolume(d0, d1, d2, s))
+  {
+  }
+
+  explicit Viewer(vtkSmartPointer<vtkImageData> image)
+    : Image(std::move(image))
     , Scene(std::make_unique<PlaneScene>(Image))
   {
     this->Scene->Start();
@@ -127,6 +132,101 @@ TEST(PlaneScene, OpensWithMiddleSlicesSharedTableAndZPair)
     }
   }
 }
+
+// The planes' textures are drawn unlit: each pixel of a plane shows the grey
+// that the window/level gives its voxel, whichever way the plane faces the
+// camera and its headlight. A 40 x 30 x 20 volume of 1500, with one voxel of
+// 0 and one of 3000 in corners away from the middle slices, so that the
+// start window/level spans 0..3000.
+struct PlaneGreyCase
+{
+  const char* Name;
+  int Plane;             // 0 X, 1 Y (coronal), 2 Z: shown alone, its frame hidden
+  double Azimuth;        // the start-up view turned by this much
+  double Window, Level;  // set as the mouse sets them; a window of 0: the start pair
+};
+
+void PrintTo(const PlaneGreyCase& c, std::ostream* os)
+{
+  *os << c.Name;
+}
+
+class PlaneGreys : public testing::TestWithParam<PlaneGreyCase>
+{
+};
+
+TEST_P(PlaneGreys, ScreenGreyIsTheWindowLevelGrey)
+{
+  const PlaneGreyCase& c = GetParam();
+  auto image = qarn::test::NewVolume({ 40, 30, 20 }, VTK_UNSIGNED_SHORT, [](int x, int y, int z) {
+    return x + y + z == 0 ? 0.0 : x == 39 && y == 29 && z == 19 ? 3000.0 : 1500.0;
+  });
+  Viewer viewer(image);
+  PlaneScene& scene = *viewer.Scene;
+  vtkImagePlaneWidget* widgets[3] = { scene.PlaneWidgetX, scene.PlaneWidgetY, scene.PlaneWidgetZ };
+  for (int plane = 0; plane < 3; ++plane)
+  {
+    if (plane != c.Plane)
+    {
+      qarn::Inject(viewer.Interactor(), widgets[plane]->GetKeyPressActivationValue());
+    }
+  }
+  viewer.Press("l");
+  if (c.Window != 0.0)
+  {
+    scene.PlaneWidgetZ->SetWindowLevel(c.Window, c.Level);
+  }
+  vtkCamera* camera = scene.Window.Renderer->GetActiveCamera();
+  camera->Azimuth(c.Azimuth);
+  camera->OrthogonalizeViewUp();
+  scene.Window.Renderer->ResetCameraClippingRange();
+  scene.Window.RenderWindow->Render();
+
+  const unsigned char* expected = widgets[c.Plane]->GetLookupTable()->MapValue(1500.0);
+  const auto frame = qarn::test::CaptureFrame(scene.Window.RenderWindow);
+  const auto onPlane = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+      {
+        if (qarn::test::RgbAt(frame, x + dx, y + dy) == qarn::test::Background)
+        {
+          return false;
+        }
+      }
+    return true;
+  };
+  int shown = 0, off = 0;
+  for (int y = 1; y < 479; ++y)
+    for (int x = 1; x < 639; ++x)
+    {
+      if (!onPlane(x, y))
+      {
+        continue;
+      }
+      ++shown;
+      const auto rgb = qarn::test::RgbAt(frame, x, y);
+      for (int i = 0; i < 3; ++i)
+      {
+        off += std::abs(rgb[i] - expected[i]) > 1;
+      }
+    }
+  EXPECT_GT(shown, 2000) << "the plane shows only " << shown << " pixels";
+  EXPECT_EQ(off, 0) << "of " << shown << " plane pixels, channels more than a level from "
+                    << int(expected[0]) << ", " << int(expected[1]) << ", " << int(expected[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaneViewer, PlaneGreys,
+  testing::Values(
+    // 1500 mid-way in the start window: mid grey.
+    PlaneGreyCase{ "AxialAtTheStartWindow", 2, 0.0, 0.0, 0.0 },
+    PlaneGreyCase{ "CoronalAtTheStartWindow", 1, 0.0, 0.0, 0.0 },
+    PlaneGreyCase{ "SagittalTurnedToTheCamera", 0, 60.0, 0.0, 0.0 },
+    // 1500 at the top of the window: white.
+    PlaneGreyCase{ "AxialAtTheTopOfTheWindow", 2, 0.0, 1000.0, 1000.0 },
+    PlaneGreyCase{ "CoronalAtTheTopOfTheWindow", 1, 0.0, 1000.0, 1000.0 },
+    // Nearly edge-on, as bright as face-on.
+    PlaneGreyCase{ "CoronalTurnedNearlyEdgeOn", 1, 80.0, 0.0, 0.0 }),
+  [](const testing::TestParamInfo<PlaneGreyCase>& info) { return std::string(info.param.Name); });
 
 TEST(PlaneScene, CameraViewsZPlaneFromItsMinusZSideUpsideDown)
 {
