@@ -191,6 +191,24 @@ DisplayProbe CheckDisplay(const char* module, const mxArray* planeVolume)
   return probe;
 }
 
+void CheckGpuVolume(const char* module, const mxArray* volume, const DisplayProbe& display)
+{
+  if (display.Max3DTextureSize <= 0)
+  {
+    return;
+  }
+  const mwSize* dims = mxGetDimensions(volume);
+  const mwSize largest = static_cast<mwSize>(display.Max3DTextureSize);
+  if (std::any_of(dims, dims + mxGetNumberOfDimensions(volume),
+        [=](mwSize d) { return d > largest; }))
+  {
+    Fail(module, "gpuVolumeTooLarge",
+      "with 'RayCaster', 'gpu' each dimension of V must be at most " + std::to_string(largest) +
+        ", the largest 3-D texture of this display's OpenGL driver; got an array of size " +
+        SizeOf(volume) + ". 'RayCaster', 'cpu' draws it.");
+  }
+}
+
 void FailDisplayLost(const char* module)
 {
   const char* name = std::getenv("DISPLAY");

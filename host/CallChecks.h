@@ -59,6 +59,11 @@ double GetIsoValue(const char* module, const mxArray* value);
 // raised.
 [[nodiscard]] DisplayProbe CheckDisplay(const char* module, const mxArray* planeVolume = nullptr);
 
+// 'RayCaster', 'gpu' on `volume`: each axis of V fits in one 3-D texture of
+// the display's OpenGL driver (`display`, as CheckDisplay returned it). VTK's
+// GPU caster draws nothing of a larger volume, which the CPU casters draw.
+void CheckGpuVolume(const char* module, const mxArray* volume, const DisplayProbe& display);
+
 // Ends a call whose X display went away while its window was open
 // ("<module>:displayLost"). Called once the event loop has been left.
 [[noreturn]] void FailDisplayLost(const char* module);

@@ -58,6 +58,30 @@ void ReadColor(const char* module, const mxArray* value, qarn::DisplayOptions& o
   }
 }
 
+void ReadRayCaster(const char* module, const mxArray* value, qarn::DisplayOptions& options)
+{
+  using qarn::RayCasterChoice;
+  const std::string text = qarn::TextOf(value);
+  if (qarn::SameName(text, "auto"))
+  {
+    options.RayCaster = RayCasterChoice::Auto;
+  }
+  else if (qarn::SameName(text, "cpu"))
+  {
+    options.RayCaster = RayCasterChoice::Cpu;
+  }
+  else if (qarn::SameName(text, "gpu"))
+  {
+    options.RayCaster = RayCasterChoice::Gpu;
+  }
+  else
+  {
+    qarn::Fail(module, "rayCasterValue",
+      "the option 'RayCaster' must be 'auto', 'cpu' or 'gpu'; got " +
+        qarn::OptionValueText(value) + ".");
+  }
+}
+
 // Every option: its name as the messages spell it, its flag, its reader.
 struct OptionReader
 {
@@ -69,6 +93,7 @@ struct OptionReader
 const OptionReader Readers[] = {
   { "DisplayRange", qarn::DisplayRangeOption, &ReadDisplayRange },
   { "Color", qarn::ColorOption, &ReadColor },
+  { "RayCaster", qarn::RayCasterOption, &ReadRayCaster },
 };
 
 // "'DisplayRange'", "'DisplayRange' and 'Color'", "'A', 'B' and 'C'".

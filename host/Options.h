@@ -11,7 +11,8 @@ namespace qarn
 enum Option : unsigned
 {
   DisplayRangeOption = 1u << 0, // 'DisplayRange': every viewer
-  ColorOption = 1u << 1         // 'Color': qarn_surface
+  ColorOption = 1u << 1,        // 'Color': qarn_surface
+  RayCasterOption = 1u << 2     // 'RayCaster': the ray-cast viewers
 };
 
 // The name-value options after the `required` inputs, of those in `takes`:

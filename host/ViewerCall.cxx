@@ -23,6 +23,10 @@ ViewerCall::ViewerCall(const ViewerForm& form, int nlhs, int nrhs, const mxArray
   this->Options =
     GetDisplayOptions(form.Module, nrhs, prhs, form.Inputs, form.Usage, form.Options);
   this->Display = CheckDisplay(form.Module, form.Textures ? prhs[0] : nullptr);
+  if (this->Options.RayCaster == RayCasterChoice::Gpu)
+  {
+    CheckGpuVolume(form.Module, prhs[0], this->Display);
+  }
 
   this->Image.TakeReference(MxArrayToImageData(prhs[0]));
   this->Image->SetSpacing(this->Spacing);

@@ -34,7 +34,8 @@ struct ViewerForm
 
 // A viewer call, checked before anything is made: the input and output
 // counts, V and s, the viewer's own inputs (`readOwnInputs`, which checks and
-// keeps them), the options and the display, in that order. Then V, imported
+// keeps them), the options and the display (with V's size for the GPU caster
+// when 'RayCaster', 'gpu' asks for it), in that order. Then V, imported
 // in place with its spacing. Declared before the scene, so that the image is
 // released after everything that reads it.
 struct ViewerCall

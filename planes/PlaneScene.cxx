@@ -64,6 +64,11 @@ PlaneScene::PlaneScene(vtkImageData* image, XDisplayConnection display, bool axi
 
   this->Picker->SetTolerance(0.005);
 
+  // Unlit, as the widget's own texture-plane property is: the grey on the
+  // screen is the window/level grey, however a plane faces the headlight.
+  this->TexturePlaneProperty->SetAmbient(1.0);
+  this->TexturePlaneProperty->SetDiffuse(0.0);
+
   const double red[3] = { 1, 0, 0 }, yellow[3] = { 1, 1, 0 }, blue[3] = { 0, 0, 1 };
   SetUpPlaneWidget(this->PlaneWidgetX, *this, image, 0, '1', red, nullptr);
   SetUpPlaneWidget(

@@ -2,6 +2,7 @@
 #define qarn_RayCastMapper_h
 
 #include "DisplayProbe.h"
+#include "DisplayRange.h"
 
 #include <vtkSmartPointer.h>
 #include <vtkVolumeMapper.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 class vtkImageData;
+class vtkVolume;
 
 namespace qarn
 {
@@ -32,6 +34,11 @@ enum class RayCaster
 // the image in place at any size.
 RayCaster ChooseRayCaster(RayCaster software, const DisplayProbe& display, const int* dims);
 
+// As 'RayCaster' asks: 'cpu' our CPU caster, 'gpu' VTK's GPU caster, 'auto'
+// the choice above.
+RayCaster ChooseRayCaster(
+  RayCasterChoice choice, RayCaster software, const DisplayProbe& display, const int* dims);
+
 // The choice itself, from the OpenGL renderer string, the driver's largest
 // 3-D texture and the image's dimensions (null: any image fits).
 RayCaster ChooseRayCaster(
@@ -39,11 +46,18 @@ RayCaster ChooseRayCaster(
 
 vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind);
 
-// Connects the image to the mapper. The ray casters sample between voxels,
-// so an axis of one voxel (a 2-D V is one slice) has no depth and the volume
-// shows nothing; such an axis is repeated to two voxels on the way, a copy of
-// a slice, not of the volume. Any other image goes in as it is, in place.
-void SetRayCastInput(vtkVolumeMapper* mapper, vtkImageData* image);
+// Connects the image to the volume's mapper, in place: the mapper reads the
+// image's own voxels, never a copy.
+// - An axis of negative spacing (V mirrored along it) goes to the mapper as
+//   its mirror image of positive spacing, a shallow copy of the image, and
+//   the volume's matrix mirrors it back: VTK's GPU caster draws a volume of
+//   negative spacing wrongly (shrunk, cut or not at all). The points and
+//   bounds of the volume are those of the image as given.
+// - The ray casters sample between voxels, so an axis of one voxel (a 2-D V
+//   is one slice) has no depth and the volume shows nothing; such an axis
+//   is repeated to two voxels on the way, a copy of a slice, not of the
+//   volume.
+void SetRayCastInput(vtkVolume* volume, vtkVolumeMapper* mapper, vtkImageData* image);
 }
 
 #endif

@@ -2,25 +2,16 @@
 
 #include <vtkColorTransferFunction.h>
 #include <vtkNew.h>
-#include <vtkPiecewiseFunction.h>
 #include <vtkVolumeProperty.h>
 
 namespace qarn
 {
 void SetGreyRamp(vtkVolumeProperty* property, const double range[2])
 {
-  vtkNew<vtkPiecewiseFunction> grey;
-  grey->AddPoint(range[0], 0.0);
-  grey->AddPoint(range[1], 1.0);
+  vtkNew<vtkColorTransferFunction> grey;
+  grey->AddRGBPoint(range[0], 0.0, 0.0, 0.0);
+  grey->AddRGBPoint(range[1], 1.0, 1.0, 1.0);
   property->SetColor(grey);
-}
-
-void SetOpacityRamp(vtkVolumeProperty* property, const double range[2])
-{
-  vtkNew<vtkPiecewiseFunction> opacity;
-  opacity->AddPoint(range[0], 0.0);
-  opacity->AddPoint(range[1], 1.0);
-  property->SetScalarOpacity(opacity);
 }
 
 void SetConstantColor(vtkVolumeProperty* property, const double rgb[3])

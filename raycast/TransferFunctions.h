@@ -5,17 +5,18 @@ class vtkVolumeProperty;
 
 namespace qarn
 {
-// The display options as transfer functions of the volume property, which
-// both ray casters read; below range[0] and above range[1] the functions
-// hold their end values.
+// The display options as transfer functions of the volume property. Colour
+// goes in as an RGB function, which every ray caster reads: VTK's GPU caster
+// takes no one-channel grey function, and on its first render puts its own
+// default RGB ramp in place of one. Below range[0] and above range[1] the
+// functions hold their end values.
 
 // Grey from black at range[0] to white at range[1], in place of the
-// property's default grey ramp over 0..1024.
+// property's default grey ramp over 0..1024. The opacity stays the
+// property's default of 1 at every value, so that a maximum-intensity
+// projection shows each ray's maximum at the ramp's grey, as an image of
+// the maxima over the range would.
 void SetGreyRamp(vtkVolumeProperty* property, const double range[2]);
-
-// Opacity from 0 at range[0] to 1 at range[1], in place of the property's
-// default opacity of 1 at every value.
-void SetOpacityRamp(vtkVolumeProperty* property, const double range[2]);
 
 // The colour rgb (each in 0..1) at every value.
 void SetConstantColor(vtkVolumeProperty* property, const double rgb[3]);

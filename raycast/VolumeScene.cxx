@@ -1,5 +1,7 @@
 #include "VolumeScene.h"
 
+#include "TransferFunctions.h"
+
 #include <vtkImageData.h>
 
 #include <utility>
@@ -12,8 +14,8 @@ VolumeScene::VolumeScene(vtkImageData* image, RayCaster kind, XDisplayConnection
 {
   this->Property->SetInterpolationTypeToLinear();
   this->Mapper = NewRayCastMapper(kind);
-  SetRayCastInput(this->Mapper, image);
   this->Volume->SetMapper(this->Mapper);
+  SetRayCastInput(this->Volume, this->Mapper, image);
   this->Volume->SetProperty(this->Property);
   this->Window.Renderer->AddVolume(this->Volume);
 }
@@ -22,6 +24,11 @@ void VolumeScene::Start()
 {
   OpenWindow(this->Window);
   StartInteraction(this->Window);
+}
+
+void VolumeScene::SetDisplayRange(const double range[2])
+{
+  SetGreyRamp(this->Property, range);
 }
 
 namespace mip

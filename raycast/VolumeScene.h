@@ -34,6 +34,10 @@ struct VolumeScene
   // The start-up sequence: the window appears, then takes input.
   void Start();
 
+  // Shows the values in `range` from black to white (SetGreyRamp), in place
+  // of the volume property's default grey ramp over 0..1024.
+  void SetDisplayRange(const double range[2]);
+
   vtkNew<vtkVolumeProperty> Property;
   vtkSmartPointer<vtkVolumeMapper> Mapper;
   vtkNew<vtkVolume> Volume;

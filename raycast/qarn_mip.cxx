@@ -1,8 +1,7 @@
-// qarn_mip(V, s, 'DisplayRange', range): ray-cast maximum-intensity
-// projection of an integer volume.
+// qarn_mip(V, s, 'DisplayRange', range, 'RayCaster', caster): ray-cast
+// maximum-intensity projection of an integer volume.
 #include "MipKeyCallback.h"
 #include "Options.h"
-#include "TransferFunctions.h"
 #include "ViewerCall.h"
 #include "VolumeScene.h"
 
@@ -12,8 +11,8 @@
 
 #include <mex.h>
 
-const qarn::ViewerForm Mip = { "qarn_mip", "qarn_mip(V, s)", 2, 0, qarn::DisplayRangeOption,
-  false };
+const qarn::ViewerForm Mip = { "qarn_mip", "qarn_mip(V, s)", 2, 0,
+  qarn::DisplayRangeOption | qarn::RayCasterOption, false };
 
 void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 {
@@ -23,15 +22,16 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 
     // Trilinear sampling, each ray keeping its largest scalar value, shown
     // through the property's default transfer functions or, given a display
-    // range, grey and opacity ramps over it.
-    const qarn::RayCaster kind = qarn::ChooseRayCaster(
+    // range, at the grey of a ramp over it: unless 'RayCaster' says which,
+    // the GPU ray caster on hardware OpenGL, VTK's fixed-point one on
+    // software OpenGL.
+    const qarn::RayCaster kind = qarn::ChooseRayCaster(call.Options.RayCaster,
       qarn::RayCaster::FixedPoint, call.Display, call.Image->GetDimensions());
     auto scene = std::make_unique<qarn::mip::MipScene>(call.Image, kind, call.TakeConnection());
     double range[2];
     if (qarn::GetDisplayRange(call.Options, call.Image, range))
     {
-      qarn::SetGreyRamp(scene->Property, range);
-      qarn::SetOpacityRamp(scene->Property, range);
+      scene->SetDisplayRange(range);
     }
 
     // Until the window is closed.

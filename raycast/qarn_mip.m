@@ -5,7 +5,7 @@ function qarn_mip(varargin)
 %   largest value that its ray meets in the volume V, and returns when the
 %   window is closed. The call blocks while the window is open.
 %   qarn_mip(V, s, 'DisplayRange', range) shows the values in range from
-%   black to white.
+%   black to white; 'RayCaster', 'cpu' or 'gpu' chooses the ray caster.
 %
 %   V   2-D or 3-D real array of class uint8, int8, uint16, int16, uint32 or
 %       int32, with no dimension of length 0 or longer than 2^31 - 1. It is
@@ -20,13 +20,20 @@ function qarn_mip(varargin)
 %       volume mirrored along its axis.
 %
 %   Options, as name-value pairs after s (names in any case):
-%     'DisplayRange', [lo hi]  grey and opacity rise from lo (black,
-%                    transparent) to hi (white, opaque), in place of the
-%                    default ramp over 0..1024, which saturates on data
-%                    beyond 1024 (lo < hi, both finite)
+%     'DisplayRange', [lo hi]  each pixel's grey rises linearly with its
+%                    ray's maximum from lo (black) to hi (white), in place
+%                    of the default ramp over 0..1024, which saturates on
+%                    data beyond 1024 (lo < hi, both finite)
 %     'DisplayRange', []  the same from V's minimum to its maximum
 %     'DisplayRange', 'auto'  the same from V's 0.5th to its 99.5th
 %                    percentile, so that a few extreme voxels do not set it
+%     'RayCaster', name  the ray caster that draws the projection: 'auto'
+%                    (the default) VTK's GPU caster on a hardware OpenGL
+%                    driver, VTK's fixed-point CPU caster on a software one
+%                    (Mesa's llvmpipe) and for a V larger than the driver's
+%                    3-D textures; 'cpu' the project's own CPU caster on any
+%                    display; 'gpu' VTK's GPU caster, for a V whose every
+%                    dimension fits in one 3-D texture of the driver
 %
 %   Keys and mouse in the window:
 %     d              write the window's image to "qarn.tif" in the current
@@ -64,9 +71,23 @@ end
 
 %!test
 %! % qarn_mip's own bad calls, beside those that every viewer refuses
-%! % (qarn_bad_calls): 'Color' is qarn_surface's option alone.
-%! qarn_bad_calls('qarn_mip', {'Color', {uint8(ones(4, 4, 4)), 1, 'Color', [1 0 0]}, 0, ...
-%!                 'unknownOption', 'takes ''DisplayRange''', 'unknown option ''Color'''});
+%! % (qarn_bad_calls): 'Color' is qarn_surface's option alone, and
+%! % 'RayCaster' takes three names.
+%! V = uint8(ones(4, 4, 4));
+%! value = '''RayCaster'' must be ''auto'', ''cpu'' or ''gpu''';
+%! qarn_bad_calls('qarn_mip', {
+%!   'Color',              {V, 1, 'Color', [1 0 0]},     0, 'unknownOption', 'takes ''DisplayRange'' and ''RayCaster''', 'unknown option ''Color'''
+%!   'RayCaster a word',   {V, 1, 'RayCaster', 'fast'},  0, 'rayCasterValue', value, 'got ''fast'''
+%!   'RayCaster a prefix', {V, 1, 'RayCaster', 'g'},     0, 'rayCasterValue', value, 'got ''g'''
+%!   'RayCaster a number', {V, 1, 'RayCaster', 1},       0, 'rayCasterValue', value, 'got 1\.'
+%!   'RayCaster a cell',   {V, 1, 'RayCaster', {'gpu'}}, 0, 'rayCasterValue', value, 'class cell'
+%!   'RayCaster no value', {V, 1, 'RayCaster'},          0, 'optionWithoutValue', '''RayCaster'' has no value', '''RayCaster'''
+%! });
+
+%!testif ; ! isempty (getenv ('DISPLAY'))
+%! % An axis longer than any OpenGL driver's largest 3-D texture, for 'gpu'.
+%! qarn_bad_calls('qarn_mip', {'V longer than a 3-D texture', {zeros(2^17, 2, 'uint8'), 1, 'RayCaster', 'gpu'}, 0, ...
+%!                 'gpuVolumeTooLarge', 'each dimension of V must be at most [0-9]+, the largest 3-D texture', 'size 131072x2'});
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

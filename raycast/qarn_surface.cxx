@@ -1,6 +1,6 @@
-// qarn_surface(V, s, iso, 'DisplayRange', range, 'Color', rgb): shaded
-// ray-cast isosurface of an integer volume, with the iso-value changed from
-// the keyboard.
+// qarn_surface(V, s, iso, 'DisplayRange', range, 'Color', rgb, 'RayCaster',
+// caster): shaded ray-cast isosurface of an integer volume, with the
+// iso-value changed from the keyboard.
 #include "CallChecks.h"
 #include "Options.h"
 #include "SurfaceKeyCallback.h"
@@ -15,7 +15,7 @@
 #include <mex.h>
 
 const qarn::ViewerForm Surface = { "qarn_surface", "qarn_surface(V, s, iso)", 3, 0,
-  qarn::DisplayRangeOption | qarn::ColorOption, false };
+  qarn::DisplayRangeOption | qarn::ColorOption | qarn::RayCasterOption, false };
 
 void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 {
@@ -27,10 +27,10 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
       Surface, nlhs, nrhs, prhs, [&] { iso = qarn::GetIsoValue(Surface.Module, prhs[2]); });
 
     // Trilinear sampling, shading, each ray stopping at the surface where the
-    // volume takes the iso-value: the GPU ray caster on hardware OpenGL, our
-    // CPU one on software OpenGL.
-    const qarn::RayCaster kind =
-      qarn::ChooseRayCaster(qarn::RayCaster::Cpu, call.Display, call.Image->GetDimensions());
+    // volume takes the iso-value: unless 'RayCaster' says which, the GPU ray
+    // caster on hardware OpenGL, our CPU one on software OpenGL.
+    const qarn::RayCaster kind = qarn::ChooseRayCaster(
+      call.Options.RayCaster, qarn::RayCaster::Cpu, call.Display, call.Image->GetDimensions());
     auto scene =
       std::make_unique<qarn::surface::SurfaceScene>(call.Image, iso, kind, call.TakeConnection());
 
@@ -43,7 +43,7 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
     }
     else if (qarn::GetDisplayRange(call.Options, call.Image, range))
     {
-      qarn::SetGreyRamp(scene->Property, range);
+      scene->SetDisplayRange(range);
     }
 
     // Until the window is closed, the key observer holding the iso-value.

@@ -7,7 +7,8 @@ function qarn_surface(varargin)
 %   iso-value is changed from the keyboard and each change is shown at once.
 %   qarn_surface(V, s, iso, 'Color', [r g b]) draws the surface in that
 %   colour, qarn_surface(V, s, iso, 'DisplayRange', range) in the grey
-%   that iso takes in range.
+%   that iso takes in range; 'RayCaster', 'cpu' or 'gpu' chooses the ray
+%   caster.
 %
 %   V    2-D or 3-D real array of class uint8, int8, uint16, int16, uint32
 %        or int32, with no dimension of length 0 or longer than 2^31 - 1.
@@ -32,6 +33,13 @@ function qarn_surface(varargin)
 %                    (lo < hi, both finite); [] from V's minimum to its
 %                    maximum; 'auto' from V's 0.5th to its 99.5th
 %                    percentile. 'Color', when given too, takes precedence.
+%     'RayCaster', name  the ray caster that draws the surface: 'auto' (the
+%                    default) VTK's GPU caster on a hardware OpenGL driver,
+%                    the project's own CPU caster on a software one (Mesa's
+%                    llvmpipe) and for a V larger than the driver's 3-D
+%                    textures; 'cpu' the CPU caster on any display; 'gpu'
+%                    VTK's GPU caster, for a V whose every dimension fits in
+%                    one 3-D texture of the driver
 %
 %   The surface is where V, interpolated trilinearly between its voxels,
 %   passes through iso, from below or from above: each ray shows the first
@@ -88,8 +96,9 @@ end
 
 %!test
 %! % qarn_surface's own bad calls, beside those that every viewer refuses
-%! % (qarn_bad_calls): iso and 'Color'.
+%! % (qarn_bad_calls): iso, 'Color' and 'RayCaster'.
 %! V = uint8(ones(4, 4, 4));
+%! value = '''RayCaster'' must be ''auto'', ''cpu'' or ''gpu''';
 %! qarn_bad_calls('qarn_surface', {
 %!   'iso a string',   {V, 1, 'a'},      0, 'isoNotScalar', 'real numeric scalar', 'class char'
 %!   'iso empty',      {V, 1, []},       0, 'isoNotScalar', 'real numeric scalar', 'size 0x0'
@@ -106,8 +115,18 @@ end
 %!   'Color a name',   {V, 1, 1, 'Color', 'red'},      0, 'colorValue', 'each entry in 0\.\.1', 'got ''red'''
 %!   'Color a cell',   {V, 1, 1, 'Color', {1, 0, 0}},  0, 'colorValue', 'each entry in 0\.\.1', 'class cell'
 %!   'Color no value', {V, 1, 1, 'Color'},             0, 'optionWithoutValue', '''Color'' has no value', '''Color'''
-%!   'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   0, 'unknownOption', 'takes ''DisplayRange'' and ''Color''', '''Colour'''
+%!   'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   0, 'unknownOption', 'takes ''DisplayRange'', ''Color'' and ''RayCaster''', '''Colour'''
+%!   'RayCaster a word',   {V, 1, 1, 'RayCaster', 'fast'},  0, 'rayCasterValue', value, 'got ''fast'''
+%!   'RayCaster a prefix', {V, 1, 1, 'RayCaster', 'g'},     0, 'rayCasterValue', value, 'got ''g'''
+%!   'RayCaster a number', {V, 1, 1, 'RayCaster', 1},       0, 'rayCasterValue', value, 'got 1\.'
+%!   'RayCaster a cell',   {V, 1, 1, 'RayCaster', {'gpu'}}, 0, 'rayCasterValue', value, 'class cell'
+%!   'RayCaster no value', {V, 1, 1, 'RayCaster'},          0, 'optionWithoutValue', '''RayCaster'' has no value', '''RayCaster'''
 %! });
+
+%!testif ; ! isempty (getenv ('DISPLAY'))
+%! % An axis longer than any OpenGL driver's largest 3-D texture, for 'gpu'.
+%! qarn_bad_calls('qarn_surface', {'V longer than a 3-D texture', {zeros(2^17, 2, 'uint8'), 1, 1, 'RayCaster', 'gpu'}, 0, ...
+%!                 'gpuVolumeTooLarge', 'each dimension of V must be at most [0-9]+, the largest 3-D texture', 'size 131072x2'});
 
 %!demo
 %! % The viewer on qarn_demo's CT-like phantom; close the window to go on.

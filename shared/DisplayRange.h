@@ -14,6 +14,14 @@ enum class DisplayRangeKind
   Auto     // 'DisplayRange', 'auto': the 0.5th and 99.5th percentiles
 };
 
+// Which ray caster a ray-cast viewer draws with.
+enum class RayCasterChoice
+{
+  Auto, // the viewer's own choice for the display and the volume
+  Cpu,  // 'RayCaster', 'cpu': our own CPU caster
+  Gpu   // 'RayCaster', 'gpu': VTK's GPU caster
+};
+
 // The name-value options of a viewer call, as read from the call.
 struct DisplayOptions
 {
@@ -21,6 +29,7 @@ struct DisplayOptions
   double Range[2] = { 0.0, 1.0 }; // lo < hi, for DisplayRangeKind::Given
   bool HasColor = false;
   double Color[3] = { 1.0, 1.0, 1.0 }; // r, g, b in 0..1, when HasColor
+  RayCasterChoice RayCaster = RayCasterChoice::Auto;
 };
 
 // The range `options` asks for, on `image`; false (and `range` untouched)

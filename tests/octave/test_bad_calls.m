@@ -60,10 +60,21 @@ function calls = own_valid_calls(name)
   own.qarn_surface = {{V, 1, 0}, {V, 1, -5}, {int16(-ones(4, 4, 4)), 1, -0.5}, ...
                       {V, 1, 1, 'color', [1 0 0]}, {V, 1, 1, 'COLOR', uint8([0 1 1])}, ...
                       {V, 1, 1, 'Color', single([1 1 1]), 'DisplayRange', 'auto'}};
+  % The ray-cast viewers' 'RayCaster', each value in any case; a V longer
+  % than any OpenGL driver's largest 3-D texture is drawn by 'cpu'.
+  long = zeros(2^17, 2, 'uint8');
+  own.qarn_surface = [own.qarn_surface, ray_caster_calls({V, 1, 1}, {long, 1, 1})];
+  own.qarn_mip = ray_caster_calls({V, 1}, {long, 1});
   calls = {};
   if isfield(own, name)
     calls = own.(name);
   end
+end
+
+function calls = ray_caster_calls(inputs, long)
+  calls = {[inputs, {'RayCaster', 'cpu'}], [inputs, {'raycaster', 'GPU'}], ...
+           [inputs, {'RayCaster', 'Auto', 'DisplayRange', [0 1]}], ...
+           [inputs, {'RayCaster', 'gpu', 'RayCaster', 'cpu'}], [long, {'RayCaster', 'cpu'}]};
 end
 
 function valid_call(name, inputs)

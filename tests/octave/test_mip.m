@@ -1,41 +1,60 @@
 function test_mip()
-  % TEST_MIP  qarn_mip end to end under real X input: 'd' writes the
-  %   projection to qarn.tif, the close button returns the call, the volume is
-  %   left as it was, a 2-D V shows, and the module keeps working across calls
-  %   and clears.
+  % TEST_MIP  qarn_mip end to end under real X input, on each ray caster:
+  %   'd' writes the projection to qarn.tif, the close button returns the
+  %   call, the volume is left as it was, s scales and mirrors the view, a
+  %   2-D V shows, and the module keeps working across calls and clears.
   V = cube_volume();
   V0 = V;
   V0(1) = V0(1);  % an unshared copy, so that a write through the module shows
-
-  I = snapshot(V, 1);
-  assert(isequal(size(I), [480 640 3]), 'qarn.tif is %s, not 480x640x3', mat2str(size(I)));
   background = uint8([26 26 51]);  % (0.1, 0.1, 0.2)
-  for corner = {[1 1], [1 640], [480 1], [480 640]}
-    rgb = reshape(I(corner{1}(1), corner{1}(2), :), 1, 3);
-    assert(isequal(rgb, background), 'corner %s is %s, not the background', ...
-           mat2str(corner{1}), mat2str(rgb));
+
+  % The default ray caster (VTK's fixed-point one on software OpenGL), our
+  % CPU caster and VTK's GPU caster.
+  for caster = {{}, {'RayCaster', 'cpu'}, {'RayCaster', 'gpu'}}
+    options = caster{1};
+    label = strjoin(['qarn_mip', options], ' ');
+    I = qarn_snapshot('qarn_mip', V, 1, options{:});
+    assert(isequal(size(I), [480 640 3]), '%s: qarn.tif is %s, not 480x640x3', label, ...
+           mat2str(size(I)));
+    for corner = {[1 1], [1 640], [480 1], [480 640]}
+      rgb = reshape(I(corner{1}(1), corner{1}(2), :), 1, 3);
+      assert(isequal(rgb, background), '%s: corner %s is %s, not the background', label, ...
+             mat2str(corner{1}), mat2str(rgb));
+    end
+    centre = reshape(I(240, 320, :), 1, 3);
+    assert(all(centre > 200), '%s: the centre is %s, not the bright cube', label, mat2str(centre));
+    assert(isequal(V, V0), '%s: qarn_mip changed its input array', label);
+
+    % A second call opens a window of its own and works as the first.
+    assert(isequal(qarn_snapshot('qarn_mip', V, 1, options{:}), I), ...
+           '%s: a second call shows another picture', label);
+
+    % z spacing s: the default camera looks along z and backs away until the
+    % whole volume fits, so a volume 2.5 times as deep shows its cube
+    % smaller, by the same factor along x and y (a spacing put on x or y
+    % would stretch it).
+    [w1, h1] = qarn_bright_extent(I);
+    [w, h] = qarn_bright_extent(qarn_snapshot('qarn_mip', V, 2.5, options{:}));
+    assert(w / w1 > 0.5 && w / w1 < 0.75 && h / h1 > 0.5 && h / h1 < 0.75, ...
+           '%s: cube %dx%d pixels at s = 2.5 against %dx%d at s = 1', label, w, h, w1, h1);
+    assert(abs(w - h) <= 2, '%s: cube %dx%d pixels at s = 2.5 is not square', label, w, h);
+
+    % A negative sx mirrors the view along x: a block left of the middle
+    % (x right, y up) shows right of it, as large.
+    B = zeros(32, 32, 32, 'uint16');
+    B(4:10, 12:21, 12:21) = 4000;
+    [left, right] = bright_columns(qarn_snapshot('qarn_mip', B, 1, options{:}));
+    [mirrored_left, mirrored_right] = bright_columns(qarn_snapshot('qarn_mip', B, [-1 1 1], options{:}));
+    assert(right < 320 && mirrored_left > 320 && abs((right - left) - (mirrored_right - mirrored_left)) <= 2, ...
+           '%s: the block spans columns %d..%d, mirrored %d..%d', label, left, right, ...
+           mirrored_left, mirrored_right);
+
+    % A 2-D V is one slice: its projection is the slice itself.
+    slice = qarn_snapshot('qarn_mip', V(:, :, 16), 1, options{:});
+    assert(all(slice(240, 320, :) > 200) && isequal(reshape(slice(1, 1, :), 1, 3), background), ...
+           '%s: a 2-D V shows centre %s, corner %s', label, mat2str(slice(240, 320, :)(:)'), ...
+           mat2str(slice(1, 1, :)(:)'));
   end
-  centre = reshape(I(240, 320, :), 1, 3);
-  assert(all(centre > 200), 'the centre is %s, not the bright cube', mat2str(centre));
-  assert(isequal(V, V0), 'qarn_mip changed its input array');
-
-  % A second call opens a window of its own and works as the first.
-  assert(isequal(snapshot(V, 1), I), 'a second call shows another picture');
-
-  % z spacing s: the default camera looks along z and backs away until the
-  % whole volume fits, so a volume 2.5 times as deep shows its cube smaller,
-  % by the same factor along x and y (a spacing put on x or y would stretch it).
-  [w1, h1] = qarn_bright_extent(I);
-  [w, h] = qarn_bright_extent(snapshot(V, 2.5));
-  assert(w / w1 > 0.5 && w / w1 < 0.75 && h / h1 > 0.5 && h / h1 < 0.75, ...
-         'cube %dx%d pixels at s = 2.5 against %dx%d at s = 1', w, h, w1, h1);
-  assert(abs(w - h) <= 2, 'cube %dx%d pixels at s = 2.5 is not square', w, h);
-
-  % A 2-D V is one slice: its projection is the slice itself.
-  slice = snapshot(V(:, :, 16), 1);
-  assert(all(slice(240, 320, :) > 200) && isequal(reshape(slice(1, 1, :), 1, 3), background), ...
-         'a 2-D V shows centre %s, corner %s', mat2str(slice(240, 320, :)(:)'), ...
-         mat2str(slice(1, 1, :)(:)'));
 
   % A call that asks for a value is refused before any window opens (one
   % that opened would hold the test to its time limit).
@@ -55,21 +74,17 @@ function test_mip()
   closed_call(cube_volume(), 'key', 'q');
 end
 
+function [left, right] = bright_columns(I)
+  % The first and last column of snapshot I whose red is above 128.
+  bright = any(I(:, :, 1) > 128, 1);
+  left = find(bright, 1);
+  right = find(bright, 1, 'last');
+end
+
 function V = cube_volume()
   % 32^3 uint16 of 0 with a bright cube of 4000 in the middle.
   V = zeros(32, 32, 32, 'uint16');
   V(12:21, 12:21, 12:21) = 4000;
-end
-
-function I = snapshot(V, s)
-  % Opens qarn_mip(V, s), presses 'd', closes the window; returns qarn.tif.
-  if exist('qarn.tif', 'file')
-    delete('qarn.tif');
-  end
-  log = qarn_drive('key', 'd', 'wait-file', 'qarn.tif', 'close');
-  qarn_mip(V, s);
-  qarn_drive_result(log);
-  I = imread('qarn.tif');
 end
 
 function closed_call(V, varargin)

@@ -6,17 +6,24 @@ function test_voxel_size()
   V(12:21, 12:21, 12:21) = 4000;
 
   % The MIP looks along z with x across and y up: the cube is drawn as
-  % stretched as the voxel size along x or y.
-  I = qarn_snapshot('qarn_mip', V, 2.5);
-  assert(isequal(qarn_snapshot('qarn_mip', V, [1 1 2.5]), I), '[1 1 2.5] is not the view of s = 2.5');
-  assert(isequal(qarn_snapshot('qarn_mip', V, [1; 1; 2.5]), I), '[1; 1; 2.5] is not the view of s = 2.5');
-  [w1, h1] = qarn_bright_extent(qarn_snapshot('qarn_mip', V, 1));
-  for c = {[2 1 1], 2, 1; [1 3 1], 1, 3; [0.5 1.5 4], 1 / 3, 1}'
-    [s, x_scale, y_scale] = c{:};
-    [w, h] = qarn_bright_extent(qarn_snapshot('qarn_mip', V, s));
-    ratio = (w / h) / (w1 / h1);
-    assert(abs(ratio / (x_scale / y_scale) - 1) < 0.08, ...
-           's = %s: cube %dx%d pixels against %dx%d at s = 1', mat2str(s), w, h, w1, h1);
+  % stretched as the voxel size along x or y, by each ray caster.
+  for caster = {{}, {'RayCaster', 'cpu'}, {'RayCaster', 'gpu'}}
+    options = caster{1};
+    label = strjoin(['qarn_mip', options], ' ');
+    I = qarn_snapshot('qarn_mip', V, 2.5, options{:});
+    assert(isequal(qarn_snapshot('qarn_mip', V, [1 1 2.5], options{:}), I), ...
+           '%s: [1 1 2.5] is not the view of s = 2.5', label);
+    assert(isequal(qarn_snapshot('qarn_mip', V, [1; 1; 2.5], options{:}), I), ...
+           '%s: [1; 1; 2.5] is not the view of s = 2.5', label);
+    [w1, h1] = qarn_bright_extent(qarn_snapshot('qarn_mip', V, 1, options{:}));
+    for c = {[2 1 1], 2, 1; [1 3 1], 1, 3; [0.5 1.5 4], 1 / 3, 1}'
+      [s, x_scale, y_scale] = c{:};
+      [w, h] = qarn_bright_extent(qarn_snapshot('qarn_mip', V, s, options{:}));
+      ratio = (w / h) / (w1 / h1);
+      assert(abs(ratio / (x_scale / y_scale) - 1) < 0.08, ...
+             '%s, s = %s: cube %dx%d pixels against %dx%d at s = 1', label, mat2str(s), w, h, ...
+             w1, h1);
+    end
   end
 
   % A click on the Z plane and 'p': z is the plane's slice (10) times sz,

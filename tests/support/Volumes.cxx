@@ -52,4 +52,29 @@ vtkSmartPointer<vtkImageData> Ball::NewImage() const
     return this->Rim + (this->Peak - this->Rim) * std::max(0.0, 1.0 - r / this->Falloff());
   });
 }
+
+vtkSmartPointer<vtkImageData> NewInvertedSphere(int scalarType)
+{
+  auto image = NewVolume({ 64, 64, 32 }, scalarType, [](int i, int j, int k) {
+    return (i - 31.0) * (i - 31) + (j - 31.0) * (j - 31) + 4.0 * (k - 15) * (k - 15);
+  });
+  image->SetSpacing(1.0, 1.0, 2.0);
+  return image;
+}
+
+vtkSmartPointer<vtkImageData> NewHollowBlock()
+{
+  return NewVolume({ 48, 48, 48 }, VTK_UNSIGNED_SHORT, [](int i, int j, int k) {
+    const double r =
+      std::sqrt((i - 23.5) * (i - 23.5) + (j - 23.5) * (j - 23.5) + (k - 23.5) * (k - 23.5));
+    return std::clamp(100.0 * (r - 8.0), 0.0, 1000.0);
+  });
+}
+
+vtkSmartPointer<vtkImageData> NewOctahedronRamp()
+{
+  return NewVolume({ 41, 41, 41 }, VTK_UNSIGNED_SHORT, [](int i, int j, int k) {
+    return 115.0 - std::abs(i - 20) - std::abs(j - 20) - std::abs(k - 20);
+  });
+}
 }

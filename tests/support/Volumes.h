@@ -37,12 +37,31 @@ struct Ball
   double Rim = 0.0;
 
   double Falloff() const { return 0.45 * this->N; }
+  double Centre() const { return (this->N - 1) / 2.0; }
   double RadiusAt(double isoValue) const
   {
     return this->Falloff() * (this->Peak - isoValue) / (this->Peak - this->Rim);
   }
   vtkSmartPointer<vtkImageData> NewImage() const;
 };
+
+// Isosurfaces that lie inside the box, whose faces are all above the
+// iso-value, so that a ray enters on the high side:
+// - the help example of qarn_surface: x^2 + y^2 + (2z)^2 about voxel
+//   (31, 31, 15) in 64 x 64 x 32 voxels of z spacing 2; the surface at v is
+//   the sphere of radius sqrt(v) about (31, 31, 30), and every voxel on the
+//   box's faces lies above 600;
+vtkSmartPointer<vtkImageData> NewInvertedSphere(int scalarType = VTK_SHORT);
+// - a 48^3 block of 1000 around a hollow of 0, the wall between them rising
+//   linearly from radius 8 to 18 about the centre (23.5, 23.5, 23.5): the
+//   surface at 500 is the hollow's sphere of radius 13.
+vtkSmartPointer<vtkImageData> NewHollowBlock();
+
+// A 41^3 ramp falling by 1 a voxel with the city-block distance from voxel
+// (20, 20, 20): its trilinear interpolant is the ramp itself, so the surface
+// at v is exactly the octahedron with corners 115 - v voxels from the centre
+// along each axis, and half a unit of v moves each corner by half a voxel.
+vtkSmartPointer<vtkImageData> NewOctahedronRamp();
 }
 
 #endif

@@ -1,8 +1,6 @@
 // The maximum-intensity scene: each ray keeps the largest scalar value it
-// meets, with either of VTK's ray casters, and the choice between them.
-#include "Frames.h"
-#include "Volumes.h"
-#include "VolumeScene.h"
+// meets, with each of its ray casters, and the choice between them.
+#include "RayCastViewers.h"
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
 #include <vtkFixedPointVolumeRayCastMapper.h>
@@ -58,11 +56,8 @@ TEST_P(MipProjection, EachRayShowsTheLargestValueWhateverItsDepth)
   EXPECT_NEAR(CentreRed(NewColumn(400, 1000), GetParam()), brightAlone, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothRayCasters, MipProjection,
-  testing::Values(RayCaster::FixedPoint, RayCaster::Gpu),
-  [](const testing::TestParamInfo<RayCaster>& info) {
-    return info.param == RayCaster::Gpu ? "Gpu" : "FixedPoint";
-  });
+INSTANTIATE_TEST_SUITE_P(MipCasters, MipProjection, testing::ValuesIn(MipCasters),
+  [](const testing::TestParamInfo<RayCaster>& info) { return NameOf(info.param); });
 
 TEST(RayCaster, EachKindGetsItsMapper)
 {

@@ -2,6 +2,7 @@
 // display). Keys are fired as the interactor fires them, by key symbol, with
 // no event loop; picks are made with the planes' shared picker.
 #include "Frames.h"
+#include "Keys.h"
 #include "PlaneKeyCallback.h"
 #include "PlaneScene.h"
 #include "PointMatrix.h"
@@ -41,44 +42,32 @@ vtkSmartPointer<vtkImageData> NewRampVolume(int d0, int d1, int d2, double s)
   return image;
 }
 
-// What each render of the window drew of the window/level annotation.
-struct RenderLog
-{
-  vtkTextActor* Text = nullptr;
-  std::vector<bool> AnnotationShown;
-
-  static void Record(vtkObject*, unsigned long, void* clientData, void*)
-  {
-    auto* log = static_cast<RenderLog*>(clientData);
-    const char* text = log->Text->GetInput();
-    log->AnnotationShown.push_back(log->Text->GetVisibility() && text && *text);
-  }
-};
-
 // A started plane viewer with its key observer registered, as the gateway
 // leaves it when the event loop begins.
 struct Viewer
 {
   Viewer(int d0, int d1, int d2, double s = 2.5)
-    : Image(NewRampVolume(d0, d1, d2, s))
+    : Viewer(NewRampVolume(d0, d1, d2, s))
+  {
+  }
+
+  explicit Viewer(vtkSmartPointer<vtkImageData> image)
+    : Image(std::move(image))
     , Scene(std::make_unique<PlaneScene>(Image))
   {
     this->Scene->Start();
     qarn::planes::ConnectKeyCallback(this->KeyCallback, *this->Scene);
     this->Interactor()->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
-    this->Renders.Text = this->Scene->TextActor;
-    this->RenderObserver->SetCallback(&RenderLog::Record);
-    this->RenderObserver->SetClientData(&this->Renders);
-    this->Scene->Window.RenderWindow->AddObserver(vtkCommand::StartEvent, this->RenderObserver);
+    this->Renders = std::make_unique<qarn::test::RenderCounter>(
+      this->Scene->Window.RenderWindow, [this] {
+        const char* text = this->Scene->TextActor->GetInput();
+        this->AnnotationShown.push_back(this->Scene->TextActor->GetVisibility() && text && *text);
+      });
   }
 
   vtkRenderWindowInteractor* Interactor() { return this->Scene->Window.Interactor; }
 
-  void Press(const char* keySym)
-  {
-    this->Interactor()->SetKeySym(keySym);
-    this->Interactor()->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
-  }
+  void Press(const char* keySym) { qarn::test::PressKey(this->Interactor(), keySym); }
 
   // The shared picker's pick at window pixel (x, y), y counted from the bottom.
   bool Pick(int x, int y)
@@ -104,13 +93,14 @@ struct Viewer
     return white;
   }
 
-  size_t RenderCount() const { return this->Renders.AnnotationShown.size(); }
+  size_t RenderCount() const { return this->Renders->Count(); }
 
   vtkSmartPointer<vtkImageData> Image; // outlives the scene
   std::unique_ptr<PlaneScene> Scene;
   vtkNew<qarn::planes::vtkKeyCallback> KeyCallback;
-  RenderLog Renders;
-  vtkNew<vtkCallbackCommand> RenderObserver;
+  // What each render since start-up drew of the window/level annotation.
+  std::vector<bool> AnnotationShown;
+  std::unique_ptr<qarn::test::RenderCounter> Renders;
 };
 
 // A window pixel on the Z plane of a 40 x 30 x 20 volume with s = 2.5, as the
@@ -142,6 +132,101 @@ TEST(PlaneScene, OpensWithMiddleSlicesSharedTableAndZPair)
     }
   }
 }
+
+// The planes' textures are drawn unlit: each pixel of a plane shows the grey
+// that the window/level gives its voxel, whichever way the plane faces the
+// camera and its headlight. A 40 x 30 x 20 volume of 1500, with one voxel of
+// 0 and one of 3000 in corners away from the middle slices, so that the
+// start window/level spans 0..3000.
+struct PlaneGreyCase
+{
+  const char* Name;
+  int Plane;             // 0 X, 1 Y (coronal), 2 Z: shown alone, its frame hidden
+  double Azimuth;        // the start-up view turned by this much
+  double Window, Level;  // set as the mouse sets them; a window of 0: the start pair
+};
+
+void PrintTo(const PlaneGreyCase& c, std::ostream* os)
+{
+  *os << c.Name;
+}
+
+class PlaneGreys : public testing::TestWithParam<PlaneGreyCase>
+{
+};
+
+TEST_P(PlaneGreys, ScreenGreyIsTheWindowLevelGrey)
+{
+  const PlaneGreyCase& c = GetParam();
+  auto image = qarn::test::NewVolume({ 40, 30, 20 }, VTK_UNSIGNED_SHORT, [](int x, int y, int z) {
+    return x + y + z == 0 ? 0.0 : x == 39 && y == 29 && z == 19 ? 3000.0 : 1500.0;
+  });
+  Viewer viewer(image);
+  PlaneScene& scene = *viewer.Scene;
+  vtkImagePlaneWidget* widgets[3] = { scene.PlaneWidgetX, scene.PlaneWidgetY, scene.PlaneWidgetZ };
+  for (int plane = 0; plane < 3; ++plane)
+  {
+    if (plane != c.Plane)
+    {
+      qarn::Inject(viewer.Interactor(), widgets[plane]->GetKeyPressActivationValue());
+    }
+  }
+  viewer.Press("l");
+  if (c.Window != 0.0)
+  {
+    scene.PlaneWidgetZ->SetWindowLevel(c.Window, c.Level);
+  }
+  vtkCamera* camera = scene.Window.Renderer->GetActiveCamera();
+  camera->Azimuth(c.Azimuth);
+  camera->OrthogonalizeViewUp();
+  scene.Window.Renderer->ResetCameraClippingRange();
+  scene.Window.RenderWindow->Render();
+
+  const unsigned char* expected = widgets[c.Plane]->GetLookupTable()->MapValue(1500.0);
+  const auto frame = qarn::test::CaptureFrame(scene.Window.RenderWindow);
+  const auto onPlane = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+      {
+        if (qarn::test::RgbAt(frame, x + dx, y + dy) == qarn::test::Background)
+        {
+          return false;
+        }
+      }
+    return true;
+  };
+  int shown = 0, off = 0;
+  for (int y = 1; y < 479; ++y)
+    for (int x = 1; x < 639; ++x)
+    {
+      if (!onPlane(x, y))
+      {
+        continue;
+      }
+      ++shown;
+      const auto rgb = qarn::test::RgbAt(frame, x, y);
+      for (int i = 0; i < 3; ++i)
+      {
+        off += std::abs(rgb[i] - expected[i]) > 1;
+      }
+    }
+  EXPECT_GT(shown, 2000) << "the plane shows only " << shown << " pixels";
+  EXPECT_EQ(off, 0) << "of " << shown << " plane pixels, channels more than a level from "
+                    << int(expected[0]) << ", " << int(expected[1]) << ", " << int(expected[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaneViewer, PlaneGreys,
+  testing::Values(
+    // 1500 mid-way in the start window: mid grey.
+    PlaneGreyCase{ "AxialAtTheStartWindow", 2, 0.0, 0.0, 0.0 },
+    PlaneGreyCase{ "CoronalAtTheStartWindow", 1, 0.0, 0.0, 0.0 },
+    PlaneGreyCase{ "SagittalTurnedToTheCamera", 0, 60.0, 0.0, 0.0 },
+    // 1500 at the top of the window: white.
+    PlaneGreyCase{ "AxialAtTheTopOfTheWindow", 2, 0.0, 1000.0, 1000.0 },
+    PlaneGreyCase{ "CoronalAtTheTopOfTheWindow", 1, 0.0, 1000.0, 1000.0 },
+    // Nearly edge-on, as bright as face-on.
+    PlaneGreyCase{ "CoronalTurnedNearlyEdgeOn", 1, 80.0, 0.0, 0.0 }),
+  [](const testing::TestParamInfo<PlaneGreyCase>& info) { return std::string(info.param.Name); });
 
 TEST(PlaneScene, CameraViewsZPlaneFromItsMinusZSideUpsideDown)
 {
@@ -288,14 +373,14 @@ TEST(PlaneViewerKeys, AnnotationIsDrawnInExactlyOneFrame)
     const size_t before = viewer.RenderCount();
     viewer.Press(key);
     const std::vector<bool> shown(
-      viewer.Renders.AnnotationShown.begin() + before, viewer.Renders.AnnotationShown.end());
+      viewer.AnnotationShown.begin() + before, viewer.AnnotationShown.end());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 1);
     EXPECT_TRUE(shown.back()) << "the frame left on the screen is the one with the text";
     EXPECT_GT(viewer.WhitePixelsLowerLeft(), 20) << "the text is on the screen";
 
     viewer.Scene->Window.RenderWindow->Render();
-    EXPECT_FALSE(viewer.Renders.AnnotationShown.back());
+    EXPECT_FALSE(viewer.AnnotationShown.back());
     EXPECT_EQ(viewer.WhitePixelsLowerLeft(), 0) << "the next frame no longer draws it";
   }
 }
@@ -417,8 +502,7 @@ TEST(PlaneViewerKeys, OtherKeysChangeNothing)
   {
     viewer.Press(key);
   }
-  viewer.Interactor()->SetKeySym(nullptr);
-  viewer.Interactor()->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
+  viewer.Press(nullptr);
 
   EXPECT_EQ(viewer.RenderCount(), 0u);
   EXPECT_EQ(scene.Points->GetNumberOfPoints(), 0);

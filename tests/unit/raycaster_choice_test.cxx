@@ -28,4 +28,31 @@ TEST(RayCasterChoice, GpuOnlyOnHardwareOpenGLForAnImageItsTexturesHold)
   EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::FixedPoint, llvmpipe, 2048, fits),
     RayCaster::FixedPoint);
 }
+
+TEST(RayCasterChoice, RayCasterOptionOverridesTheChoice)
+{
+  qarn::DisplayProbe hardware;
+  hardware.Renderer = "NVIDIA GeForce RTX 3060/PCIe/SSE2";
+  hardware.Max3DTextureSize = 2048;
+  qarn::DisplayProbe llvmpipe;
+  llvmpipe.Renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+  llvmpipe.Max3DTextureSize = 2048;
+  const int dims[3] = { 64, 64, 64 };
+  using qarn::RayCasterChoice;
+  for (const RayCaster software : { RayCaster::FixedPoint, RayCaster::Cpu })
+  {
+    for (const qarn::DisplayProbe* display : { &hardware, &llvmpipe })
+    {
+      SCOPED_TRACE(display->Renderer);
+      EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Cpu, software, *display, dims),
+        RayCaster::Cpu)
+        << "'cpu' is our own caster, for either viewer";
+      EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Gpu, software, *display, dims),
+        RayCaster::Gpu);
+    }
+    EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Auto, software, hardware, dims),
+      RayCaster::Gpu);
+    EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Auto, software, llvmpipe, dims), software);
+  }
+}
 }

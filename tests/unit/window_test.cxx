@@ -1,12 +1,8 @@
 // The maximum-intensity viewer's key observer and the snapshot command on a
 // real render window, driven by key-press events as the interactor fires
-// them while its event loop runs.
-#include "Frames.h"
-#include "MipKeyCallback.h"
-#include "VolumeScene.h"
-#include "Volumes.h"
+// them while its event loop runs, on each of the viewer's ray casters.
+#include "RayCastViewers.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
@@ -24,33 +20,23 @@ namespace fs = std::filesystem;
 
 // qarn_mip's scene on the cube, started as a viewer call starts it, with the
 // key observer registered but no event loop.
-class MipKeyObserver : public testing::Test
+class MipKeyObserver : public testing::TestWithParam<qarn::RayCaster>
 {
 protected:
-  MipKeyObserver()
-  {
-    StartWindow(this->Scene.Window);
-    this->Scene.Window.Interactor->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
-  }
+  MipKeyObserver() { this->Scene.Window.RenderWindow->WaitForCompletion(); }
 
-  // What the interactor does for a key press: set the key symbol, fire.
-  void Press(const char* keySym)
-  {
-    this->Scene.Window.Interactor->SetKeySym(keySym);
-    this->Scene.Window.Interactor->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
-  }
+  void Press(const char* keySym) { this->Viewer.Press(keySym); }
 
   std::vector<fs::path> FolderContents() const
   {
     return { fs::directory_iterator(fs::current_path()), fs::directory_iterator() };
   }
 
-  vtkSmartPointer<vtkImageData> Image = NewCubeVolume();
-  qarn::mip::MipScene Scene{ this->Image, qarn::RayCaster::FixedPoint };
-  vtkNew<qarn::mip::vtkKeyCallback> KeyCallback;
+  MipViewer Viewer{ NewCubeVolume(), GetParam() };
+  qarn::mip::MipScene& Scene = this->Viewer.Scene;
 };
 
-TEST_F(MipKeyObserver, DWritesTheWindowAsTiffWithBackgroundCorners)
+TEST_P(MipKeyObserver, DWritesTheWindowAsTiffWithBackgroundCorners)
 {
   this->Press("d");
   const auto snapshot = ReadTiff("qarn.tif");
@@ -66,7 +52,7 @@ TEST_F(MipKeyObserver, DWritesTheWindowAsTiffWithBackgroundCorners)
   EXPECT_GT(RgbAt(snapshot, 320, 240)[0], 200);
 }
 
-TEST_F(MipKeyObserver, SecondSnapshotReplacesTheFirstAtTheWindowsNewSize)
+TEST_P(MipKeyObserver, SecondSnapshotReplacesTheFirstAtTheWindowsNewSize)
 {
   this->Press("d");
   ASSERT_NE(ReadTiff("qarn.tif"), nullptr);
@@ -84,7 +70,7 @@ TEST_F(MipKeyObserver, SecondSnapshotReplacesTheFirstAtTheWindowsNewSize)
     << "a snapshot must replace qarn.tif, not add files";
 }
 
-TEST_F(MipKeyObserver, OnlyAKeySymbolStartingWithLowerCaseDTakesASnapshot)
+TEST_P(MipKeyObserver, OnlyAKeySymbolStartingWithLowerCaseDTakesASnapshot)
 {
   // Only the first character counts, case-sensitively: X's "dollar" starts with 'd'.
   const struct
@@ -102,7 +88,7 @@ TEST_F(MipKeyObserver, OnlyAKeySymbolStartingWithLowerCaseDTakesASnapshot)
   }
 }
 
-TEST_F(MipKeyObserver, KeyPressWithoutKeySymbolDoesNothing)
+TEST_P(MipKeyObserver, KeyPressWithoutKeySymbolDoesNothing)
 {
   this->Press(nullptr);
   EXPECT_TRUE(this->FolderContents().empty());
@@ -111,30 +97,22 @@ TEST_F(MipKeyObserver, KeyPressWithoutKeySymbolDoesNothing)
   EXPECT_TRUE(fs::exists("qarn.tif"));
 }
 
-TEST_F(MipKeyObserver, RendersNothing)
+TEST_P(MipKeyObserver, RendersNothing)
 {
-  int renders = 0;
-  vtkNew<vtkCallbackCommand> counter;
-  counter->SetClientData(&renders);
-  counter->SetCallback([](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
-  for (vtkObject* source : { static_cast<vtkObject*>(this->Scene.Window.RenderWindow),
-         static_cast<vtkObject*>(this->Scene.Window.Renderer) })
-  {
-    source->AddObserver(vtkCommand::StartEvent, counter);
-    source->AddObserver(vtkCommand::RenderEvent, counter);
-  }
+  const RenderCounter renders({ this->Scene.Window.RenderWindow, this->Scene.Window.Renderer },
+    { vtkCommand::StartEvent, vtkCommand::RenderEvent });
   for (const char* keySym : { "d", "D", "x", "d" })
   {
     this->Press(keySym);
   }
-  EXPECT_EQ(renders, 0);
+  EXPECT_EQ(renders.Count(), 0);
   EXPECT_TRUE(fs::exists("qarn.tif"));
   // The counter does count a render.
   this->Scene.Window.RenderWindow->Render();
-  EXPECT_GT(renders, 0);
+  EXPECT_GT(renders.Count(), 0);
 }
 
-TEST_F(MipKeyObserver, SnapshotLeavesTheViewAsItWas)
+TEST_P(MipKeyObserver, SnapshotLeavesTheViewAsItWas)
 {
   const auto before = PixelAt(this->Scene.Window.RenderWindow, 320, 240);
   const auto mtime = this->Scene.Window.Renderer->GetActiveCamera()->GetMTime();
@@ -145,4 +123,7 @@ TEST_F(MipKeyObserver, SnapshotLeavesTheViewAsItWas)
   ASSERT_NE(snapshot, nullptr);
   EXPECT_EQ(RgbAt(snapshot, 320, 240), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(MipCasters, MipKeyObserver, testing::ValuesIn(MipCasters),
+  [](const testing::TestParamInfo<qarn::RayCaster>& info) { return NameOf(info.param); });
 }
