@@ -112,13 +112,20 @@ function rows = rows_for_all(module)
              'logical', true(4, 4, 4); 'char', 'volume'; 'int64', int64(ones(4, 4, 4)); ...
              'uint64', uint64(ones(4, 4, 4)); 'cell', {V}; 'struct', struct('V', V); ...
              'function_handle', @ones};
+  % Numbers and truth values are told how to convert, the other classes not.
+  convert = '\. Convert it first, for example int16\(V\), or uint8\(V\) for a mask\.$';
   for c = 1:size(refused, 1)
+    given = ['class ' refused{c, 1} '\.$'];
+    if any(strcmp(refused{c, 1}, {'double', 'single', 'logical'}))
+      given = ['class ' refused{c, 1} convert];
+    end
     rows(end + 1, :) = {['V of class ' refused{c, 1}], with_v(refused{c, 2}), 'volumeClass', ...
-                        accepted, ['class ' refused{c, 1}]};
+                        accepted, given};
   end
   rows = [rows; {
-    'sparse V',        with_v(sparse(eye(4))),           'volumeClass',      accepted,                'sparse double'
-    'complex V',       with_v(complex(ones(4), ones(4))), 'volumeClass',      accepted,                'class double'
+    'sparse V',        with_v(sparse(eye(4))),           'volumeClass',      accepted,                'sparse double\. .* int16\(full\(V\)\), or uint8\(full\(V\)\) for a mask'
+    'sparse logical V', with_v(sparse(true(4))),         'volumeClass',      accepted,                'sparse logical\. .* uint8\(full\(V\)\) for a mask'
+    'complex V',       with_v(complex(ones(4), ones(4))), 'volumeClass',      accepted,                'class double\. .* int16\(real\(V\)\), or uint8\(real\(V\)\)'
     '4-D V',           with_v(zeros(2, 2, 2, 2, 'uint8')), 'volumeDimensions', '2-D or 3-D',            '4-D array of size 2x2x2x2'
     'V of size 3x0x2', with_v(zeros(3, 0, 2, 'int16')),  'emptyVolume',      'at least one element',  'size 3x0x2'
     'V of size 0x0',   with_v(zeros(0, 0, 'uint8')),     'emptyVolume',      'at least one element',  'size 0x0'
@@ -248,5 +255,7 @@ function check_no_display(module)
            '%s under %s: no %s:noDisplay error: %s', module.name, prefix, module.name, out);
     assert(~isempty(strfind(out, named)), ...
            '%s under %s: the message does not name %s: %s', module.name, prefix, named, out);
+    assert(~isempty(strfind(out, 'under xvfb-run, or log in with ssh -X')), ...
+           '%s under %s: the message does not say what to do: %s', module.name, prefix, out);
   end
 end

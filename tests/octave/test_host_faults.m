@@ -21,7 +21,8 @@ function test_host_faults()
   % Per viewer: an X server without GLX, and one killed under the window.
   for m = {'qarn_mip', 'qarn_surface', 'qarn_mpr', 'qarn_slice'}
     call = sprintf('qarn_try_call(@%s, V, 1%s)', m{1}, repmat(', 1500', 1, strcmp(m{1}, 'qarn_surface')));
-    rows(end + 1, :) = {'display without GLX', m{1}, 'no-glx', call, ['caught ' m{1} ':noOpenGL']};
+    rows(end + 1, :) = {'display without GLX', m{1}, 'no-glx', call, ...
+                        ['caught ' m{1} ':noOpenGL: .*Debian package libglx-mesa0']};
     rows(end + 1, :) = {'X server killed', m{1}, 'killed', call, ['caught ' m{1} ':displayLost']};
   end
   % A failed snapshot made an error by the user: the window goes on, and
