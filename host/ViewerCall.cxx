@@ -23,6 +23,7 @@ ViewerCall::ViewerCall(const ViewerForm& form, int nlhs, int nrhs, const mxArray
   this->Options =
     GetDisplayOptions(form.Module, nrhs, prhs, form.Inputs, form.Usage, form.Options);
   this->Display = CheckDisplay(form.Module, form.Textures ? prhs[0] : nullptr);
+  this->Title = std::string(form.Module) + ": " + SizeOf(prhs[0]) + " " + mxGetClassName(prhs[0]);
 
   this->Image.TakeReference(MxArrayToImageData(prhs[0]));
   this->Image->SetSpacing(this->Spacing);

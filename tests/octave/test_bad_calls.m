@@ -229,7 +229,7 @@ function check_refused(name, row)
     assert(~isempty(regexpi(err.message, given, 'once')), ...
            '%s: %s: "%s" does not say what was given (%s)', name, label, err.message, given);
   end
-  [status, windows] = system('xdotool search --name ''^Visualization Toolkit''');
+  [status, windows] = system('xdotool search --name ''^qarn_''');
   assert(status ~= 0, '%s: %s left a window open: %s', name, label, windows);
 end
 
