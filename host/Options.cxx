@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "Messages.h"
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,6 +59,33 @@ void ReadColor(const char* module, const mxArray* value, qarn::DisplayOptions& o
   }
 }
 
+void ReadColormap(const char* module, const mxArray* value, qarn::DisplayOptions& options)
+{
+  const std::string expected = "the option 'Colormap' must be an N-by-3 matrix (N >= 2) of rows "
+                               "[r g b] in 0..1, as gray(256) or hot(64) give it; got ";
+  const bool shaped = qarn::IsRealNumeric(value) && mxGetNumberOfDimensions(value) == 2 &&
+    mxGetN(value) == 3 && mxGetM(value) >= 2 && mxGetM(value) <= static_cast<mwSize>(INT_MAX);
+  if (!shaped)
+  {
+    qarn::Fail(module, "colormapValue", expected + qarn::OptionValueText(value) + ".");
+  }
+  const std::vector<double> v = qarn::RealValues(value);
+  const std::size_t rows = mxGetM(value);
+  options.Colormap.resize(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i)
+  {
+    // NaN fails both comparisons.
+    if (!(v[i] >= 0.0 && v[i] <= 1.0))
+    {
+      qarn::Fail(module, "colormapValue",
+        expected + qarn::ValueText(v[i]) + " in row " + std::to_string(i % rows + 1) +
+          ", column " + std::to_string(i / rows + 1) + ".");
+    }
+    // Column-major in the host, one row after the other here.
+    options.Colormap[3 * (i % rows) + i / rows] = v[i];
+  }
+}
+
 // Every option: its name as the messages spell it, its flag, its reader.
 struct OptionReader
 {
@@ -69,6 +97,7 @@ struct OptionReader
 const OptionReader Readers[] = {
   { "DisplayRange", qarn::DisplayRangeOption, &ReadDisplayRange },
   { "Color", qarn::ColorOption, &ReadColor },
+  { "Colormap", qarn::ColormapOption, &ReadColormap },
 };
 
 // "'DisplayRange'", "'DisplayRange' and 'Color'", "'A', 'B' and 'C'".

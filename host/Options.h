@@ -11,7 +11,8 @@ namespace qarn
 enum Option : unsigned
 {
   DisplayRangeOption = 1u << 0, // 'DisplayRange': every viewer
-  ColorOption = 1u << 1         // 'Color': qarn_surface
+  ColorOption = 1u << 1,        // 'Color': qarn_surface
+  ColormapOption = 1u << 2      // 'Colormap': the plane viewers, qarn_mip
 };
 
 // The name-value options after the `required` inputs, of those in `takes`:

@@ -7,6 +7,7 @@
 #include <vtkCamera.h>
 #include <vtkCellPicker.h>
 #include <vtkImagePlaneWidget.h>
+#include <vtkLookupTable.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkProperty.h>
@@ -20,6 +21,18 @@
 
 namespace qarn::planes
 {
+void SetTableColors(vtkLookupTable* table, const std::vector<double>& colormap)
+{
+  const vtkIdType n = static_cast<vtkIdType>(colormap.size() / 3);
+  table->SetNumberOfTableValues(n);
+  // Entries set so are newer than the table's last build, so that no later
+  // Build() replaces them with its own ramp.
+  for (vtkIdType i = 0; i < n; ++i)
+  {
+    table->SetTableValue(i, colormap[3 * i], colormap[3 * i + 1], colormap[3 * i + 2], 1.0);
+  }
+}
+
 void vtkKeyCallback::Execute(vtkObject*, unsigned long, void*)
 {
   switch (KeyOf(this->Interactor))
@@ -48,6 +61,10 @@ void vtkKeyCallback::Execute(vtkObject*, unsigned long, void*)
       this->PlaneWidgetX->SetLookupTable(nullptr);
       this->PlaneWidgetY->SetLookupTable(this->PlaneWidgetX->GetLookupTable());
       this->PlaneWidgetZ->SetLookupTable(this->PlaneWidgetX->GetLookupTable());
+      if (this->Colormap && !this->Colormap->empty())
+      {
+        SetTableColors(this->PlaneWidgetX->GetLookupTable(), *this->Colormap);
+      }
       return;
 
     case 'l':

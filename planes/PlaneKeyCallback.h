@@ -3,9 +3,12 @@
 
 #include <vtkCommand.h>
 
+#include <vector>
+
 class vtkActor;
 class vtkCellPicker;
 class vtkImagePlaneWidget;
+class vtkLookupTable;
 class vtkPoints;
 class vtkRenderWindowInteractor;
 class vtkRenderer;
@@ -13,6 +16,10 @@ class vtkTextActor;
 
 namespace qarn::planes
 {
+// The colours of `colormap` (r, g, b of each of its N >= 2 rows in turn) as
+// the N entries of `table`, which spreads them over its range.
+void SetTableColors(vtkLookupTable* table, const std::vector<double>& colormap);
+
 // The plane viewers' key observer: 'p' records the last pick on a plane, 'r'
 // resets the planes, 'l' toggles the outline and the plane frames, 'd' writes
 // the snapshot, '4' to '0' set the window and level of the three planes and
@@ -45,6 +52,9 @@ public:
   int Step = 10;
   int LevelOffset = 0;
   double* WindowLevel = nullptr; // the current pair: window, then level
+  // The planes' colours, which 'r' gives the fresh table as well; empty (or
+  // null) for the table's own grey.
+  const std::vector<double>* Colormap = nullptr;
 };
 }
 

@@ -1,5 +1,5 @@
-// qarn_mip(V, s, 'DisplayRange', range): ray-cast maximum-intensity
-// projection of an integer volume.
+// qarn_mip(V, s, 'DisplayRange', range, 'Colormap', M): ray-cast
+// maximum-intensity projection of an integer volume.
 #include "MipKeyCallback.h"
 #include "Options.h"
 #include "TransferFunctions.h"
@@ -12,8 +12,8 @@
 
 #include <mex.h>
 
-const qarn::ViewerForm Mip = { "qarn_mip", "qarn_mip(V, s)", 2, 0, qarn::DisplayRangeOption,
-  false };
+const qarn::ViewerForm Mip = { "qarn_mip", "qarn_mip(V, s)", 2, 0,
+  qarn::DisplayRangeOption | qarn::ColormapOption, false };
 
 void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 {
@@ -23,14 +23,23 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 
     // Trilinear sampling, each ray keeping its largest scalar value, shown
     // through the property's default transfer functions or, given a display
-    // range, grey and opacity ramps over it.
+    // range, grey and opacity ramps over it; a colour map takes the grey
+    // ramp's place, over the display range or the default grey's.
     const qarn::RayCaster kind = qarn::ChooseRayCaster(
       qarn::RayCaster::FixedPoint, call.Display, call.Image->GetDimensions());
     auto scene = std::make_unique<qarn::mip::MipScene>(call.Image, kind, call.TakeConnection());
-    double range[2];
-    if (qarn::GetDisplayRange(call.Options, call.Image, range))
+    double range[2] = { qarn::DefaultGreyRange[0], qarn::DefaultGreyRange[1] };
+    const bool ranged = qarn::GetDisplayRange(call.Options, call.Image, range);
+    if (!call.Options.Colormap.empty())
+    {
+      qarn::SetColormapRamp(scene->Property, range, call.Options.Colormap);
+    }
+    else if (ranged)
     {
       qarn::SetGreyRamp(scene->Property, range);
+    }
+    if (ranged)
+    {
       qarn::SetOpacityRamp(scene->Property, range);
     }
 

@@ -1,6 +1,8 @@
 #ifndef qarn_DisplayRange_h
 #define qarn_DisplayRange_h
 
+#include <vector>
+
 class vtkImageData;
 
 namespace qarn
@@ -21,6 +23,9 @@ struct DisplayOptions
   double Range[2] = { 0.0, 1.0 }; // lo < hi, for DisplayRangeKind::Given
   bool HasColor = false;
   double Color[3] = { 1.0, 1.0, 1.0 }; // r, g, b in 0..1, when HasColor
+  // 'Colormap': r, g, b of each of its N >= 2 rows in turn, each in 0..1;
+  // empty for the viewer's own grey.
+  std::vector<double> Colormap;
 };
 
 // The range `options` asks for, on `image`; false (and `range` untouched)
