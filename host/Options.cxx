@@ -86,6 +86,34 @@ void ReadColormap(const char* module, const mxArray* value, qarn::DisplayOptions
   }
 }
 
+void ReadOrientationMarker(const char* module, const mxArray* value, qarn::DisplayOptions& options)
+{
+  const std::string text = qarn::TextOf(value);
+  double flag = -1.0; // neither true nor false
+  if (mxGetNumberOfElements(value) == 1 && mxIsLogical(value))
+  {
+    flag = mxIsLogicalScalarTrue(value) ? 1.0 : 0.0;
+  }
+  else if (mxGetNumberOfElements(value) == 1 && qarn::IsRealNumeric(value))
+  {
+    flag = qarn::RealValues(value)[0];
+  }
+  if (qarn::SameName(text, "on") || flag == 1.0)
+  {
+    options.OrientationMarker = true;
+  }
+  else if (qarn::SameName(text, "off") || flag == 0.0)
+  {
+    options.OrientationMarker = false;
+  }
+  else
+  {
+    qarn::Fail(module, "orientationMarkerValue",
+      "the option 'OrientationMarker' must be true, false, 'on' or 'off'; got " +
+        qarn::OptionValueText(value) + ".");
+  }
+}
+
 // Every option: its name as the messages spell it, its flag, its reader.
 struct OptionReader
 {
@@ -98,6 +126,7 @@ const OptionReader Readers[] = {
   { "DisplayRange", qarn::DisplayRangeOption, &ReadDisplayRange },
   { "Color", qarn::ColorOption, &ReadColor },
   { "Colormap", qarn::ColormapOption, &ReadColormap },
+  { "OrientationMarker", qarn::OrientationMarkerOption, &ReadOrientationMarker },
 };
 
 // "'DisplayRange'", "'DisplayRange' and 'Color'", "'A', 'B' and 'C'".

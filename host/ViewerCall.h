@@ -63,15 +63,20 @@ struct ViewerCall
 // then: the host need not unwind our frames, and nothing is left open.
 void RunGateway(const std::function<void()>& body);
 
-// Runs the scene until its window is closed: the window's title, its
-// start-up sequence (Scene::Start), the host's warnings of failed snapshots,
-// the key observer and the event loop. When the display is lost the scene is left unreleased,
+// Runs the scene until its window is closed: the window's title and the
+// orientation marker the options ask for, its start-up sequence
+// (Scene::Start), the host's warnings of failed snapshots, the key observer
+// and the event loop. When the display is lost the scene is left unreleased,
 // since releasing it would call the lost X server, and the call ends with
 // "<module>:displayLost".
 template <class Scene>
 void ShowUntilClosed(const ViewerCall& call, std::unique_ptr<Scene>& scene, vtkCommand* keyObserver)
 {
   scene->Window.RenderWindow->SetWindowName(call.Title.c_str());
+  if (call.Options.OrientationMarker)
+  {
+    ShowOrientationMarker(scene->Window, call.Spacing);
+  }
   scene->Start();
   WarnOfFailedSnapshots(scene->Window);
   if (!RunEventLoop(scene->Window, keyObserver))

@@ -1,5 +1,5 @@
-// P = qarn_mpr(V, s, 'DisplayRange', range, 'Colormap', M): three
-// orthogonal image planes
+// P = qarn_mpr(V, s, 'DisplayRange', range, 'Colormap', M,
+// 'OrientationMarker', tf): three orthogonal image planes
 // through an integer volume inside its outline; returns the points recorded
 // with 'p'. Built a second time with QARN_SLICE defined as
 // P = qarn_slice(V, s, ...), which opens with the Z plane alone.
@@ -24,7 +24,7 @@ constexpr bool AxialOnly = false;
 #endif
 
 const qarn::ViewerForm PlaneViewer = { QARN_MODULE, "P = " QARN_MODULE "(V, s)", 2, 1,
-  qarn::DisplayRangeOption | qarn::ColormapOption, true };
+  qarn::DisplayRangeOption | qarn::ColormapOption | qarn::OrientationMarkerOption, true };
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {

@@ -1,5 +1,5 @@
-// qarn_mip(V, s, 'DisplayRange', range, 'Colormap', M): ray-cast
-// maximum-intensity projection of an integer volume.
+// qarn_mip(V, s, 'DisplayRange', range, 'Colormap', M, 'OrientationMarker',
+// tf): ray-cast maximum-intensity projection of an integer volume.
 #include "MipKeyCallback.h"
 #include "Options.h"
 #include "TransferFunctions.h"
@@ -13,7 +13,7 @@
 #include <mex.h>
 
 const qarn::ViewerForm Mip = { "qarn_mip", "qarn_mip(V, s)", 2, 0,
-  qarn::DisplayRangeOption | qarn::ColormapOption, false };
+  qarn::DisplayRangeOption | qarn::ColormapOption | qarn::OrientationMarkerOption, false };
 
 void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 {

@@ -1,4 +1,5 @@
-// qarn_surface(V, s, iso, 'DisplayRange', range, 'Color', rgb): shaded
+// qarn_surface(V, s, iso, 'DisplayRange', range, 'Color', rgb,
+// 'OrientationMarker', tf): shaded
 // ray-cast isosurface of an integer volume, with the iso-value changed from
 // the keyboard.
 #include "CallChecks.h"
@@ -15,7 +16,7 @@
 #include <mex.h>
 
 const qarn::ViewerForm Surface = { "qarn_surface", "qarn_surface(V, s, iso)", 3, 0,
-  qarn::DisplayRangeOption | qarn::ColorOption, false };
+  qarn::DisplayRangeOption | qarn::ColorOption | qarn::OrientationMarkerOption, false };
 
 void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 {

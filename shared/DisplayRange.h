@@ -26,6 +26,7 @@ struct DisplayOptions
   // 'Colormap': r, g, b of each of its N >= 2 rows in turn, each in 0..1;
   // empty for the viewer's own grey.
   std::vector<double> Colormap;
+  bool OrientationMarker = true; // 'OrientationMarker'
 };
 
 // The range `options` asks for, on `image`; false (and `range` untouched)
