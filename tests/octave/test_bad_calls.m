@@ -36,21 +36,46 @@ function test_bad_calls()
 end
 
 function module = mip()
-  module = viewer('qarn_mip', {}, cell(0, 5));
+  module = with_colormap(viewer('qarn_mip', {}, cell(0, 5)));
 end
 
 function module = mpr()
-  module = viewer('qarn_mpr', {}, plane_rows());
+  module = with_colormap(viewer('qarn_mpr', {}, plane_rows()));
 end
 
 function module = slice()
-  module = viewer('qarn_slice', {}, plane_rows());
+  module = with_colormap(viewer('qarn_slice', {}, plane_rows()));
 end
 
 function rows = plane_rows()
   % An axis longer than any OpenGL driver's largest texture (16384 here).
   rows = {'V longer than a texture', {zeros(2^17, 2, 'uint8'), 1}, 'planeTooLarge', ...
           'at most [0-9]+, the largest texture', 'size 131072x2'};
+end
+
+function module = with_colormap(module)
+  % 'Colormap', M: the plane viewers' and qarn_mip's option.
+  module.names = '''DisplayRange'', ''Colormap'' and ''OrientationMarker''';
+  with_options = @(varargin) [module.args, varargin];
+  expected = 'an N-by-3 matrix \(N >= 2\) of rows \[r g b\] in 0\.\.1';
+  module.rows = [module.rows; {
+    'Colormap one row',   with_options('Colormap', [1 0 0]),          'colormapValue', expected, 'got \[1 0 0\]\.'
+    'Colormap 4 columns', with_options('Colormap', ones(4) / 2),      'colormapValue', expected, 'size 4x4'
+    'Colormap 3-D',       with_options('Colormap', ones(2, 3, 2) / 2), 'colormapValue', expected, 'size 2x3x2'
+    'Colormap above 1',   with_options('Colormap', [0 0 0; 1 1.5 1]), 'colormapValue', expected, 'got 1\.5 in row 2, column 2\.'
+    'Colormap below 0',   with_options('colormap', [0 -0.1 0; 1 1 1]), 'colormapValue', expected, 'got -0\.1 in row 1, column 2\.'
+    'Colormap NaN',       with_options('Colormap', [0 0 NaN; 1 1 1]), 'colormapValue', expected, 'got NaN in row 1, column 3\.'
+    'Colormap Inf',       with_options('Colormap', [0 0 0; 1 Inf 1]), 'colormapValue', expected, 'got Inf in row 2, column 2\.'
+    'Colormap a name',    with_options('Colormap', 'hot'),            'colormapValue', expected, 'got ''hot'''
+    'Colormap complex',   with_options('Colormap', [0 0 0; 1 1 1i]),  'colormapValue', expected, 'complex'
+    'Colormap logical',   with_options('Colormap', true(4, 3)),       'colormapValue', expected, 'class logical'
+    'Colormap a cell',    with_options('Colormap', {hot(4)}),         'colormapValue', expected, 'class cell'
+    'Colormap no value',  with_options('Colormap'),                   'optionWithoutValue', '''Colormap'' has no value', '''Colormap'''
+  }];
+  module.valid = [module.valid, {[module.args, {'Colormap', gray(2)}], ...
+                                 [module.args, {'colormap', single(hot(64)), 'DisplayRange', 'auto'}], ...
+                                 [module.args, {'COLORMAP', uint8([0 0 0; 1 1 1])}], ...
+                                 [module.args, {'Colormap', jet(256), 'OrientationMarker', 'off'}]}];
 end
 
 function module = surface()
@@ -72,8 +97,10 @@ function module = surface()
     'Color a name',   {V, 1, 1, 'Color', 'red'},      'colorValue', 'each entry in 0\.\.1', 'got ''red'''
     'Color a cell',   {V, 1, 1, 'Color', {1, 0, 0}},  'colorValue', 'each entry in 0\.\.1', 'class cell'
     'Color no value', {V, 1, 1, 'Color'},             'optionWithoutValue', '''Color'' has no value', '''Color'''
-    'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   'unknownOption', 'takes ''DisplayRange'' and ''Color''', '''Colour'''
+    'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   'unknownOption', 'takes ''DisplayRange'', ''Color'' and ''OrientationMarker''\.', '''Colour'''
+    'Colormap',       {V, 1, 1, 'Colormap', hot(4)},  'unknownOption', 'takes ''DisplayRange'', ''Color'' and ''OrientationMarker''\.', '''Colormap'''
   });
+  module.names = '''DisplayRange'', ''Color'' and ''OrientationMarker''';
   % A zero or negative iso-value is a value like any other (a signed volume
   % has surfaces there); below the volume's values the window shows nothing.
   module.valid = {{V, 1, 0}, {V, 1, -5}, {int16(-ones(4, 4, 4)), 1, -0.5}, ...
@@ -90,6 +117,7 @@ function module = viewer(name, extra_args, own_rows)
   module.args = [{uint8(ones(4, 4, 4)), 1}, cellfun(@eval, extra_args, 'UniformOutput', false)];
   module.rows = own_rows;
   module.valid = {};
+  module.names = '';  % the options it takes, as its unknownOption error names them
 end
 
 function rows = rows_for_all(module)
@@ -161,10 +189,10 @@ function rows = rows_for_all(module)
     's(2) * 3 over 1e18', with_s([1 3.4e17 1]),    'spacingValue', ['s\(2\), the voxel size along y, must be ' range], 'got 3.4e\+17'
     's(3) over a 2-D V', {V(:, :, 1), [1 1 1.1e18], rest{:}}, 'spacingValue', 's\(3\), .* for an axis of 1 voxel ', 'got 1.1e\+18'
   }];
-  % After the required inputs only name-value options: 'DisplayRange' in
-  % every viewer, 'Color' in qarn_surface alone.
+  % After the required inputs only name-value options: 'DisplayRange' and
+  % 'OrientationMarker' in every viewer, 'Color' in qarn_surface alone.
   with_options = @(varargin) [module.args, varargin];
-  names = '''DisplayRange''';
+  names = module.names;
   if ~strcmp(module.name, 'qarn_surface')
     rows(end + 1, :) = {'Color', with_options('Color', [1 0 0]), 'unknownOption', ...
                         ['takes ' names '\.'], 'unknown option ''Color'''};
@@ -192,6 +220,16 @@ function rows = rows_for_all(module)
     'DisplayRange a cell',       with_options('DisplayRange', {0, 1}),      'displayRangeValue', display_range, 'class cell'
     'bad, then a good value',    with_options('DisplayRange', [1 0], 'DisplayRange', 'auto'), 'displayRangeValue', display_range, 'got \[1 0\]'
   }];
+  marker = 'the option ''OrientationMarker'' must be true, false, ''on'' or ''off''';
+  rows = [rows; {
+    'OrientationMarker a word',  with_options('OrientationMarker', 'maybe'),      'orientationMarkerValue', marker, 'got ''maybe'''
+    'OrientationMarker 2',       with_options('OrientationMarker', 2),            'orientationMarkerValue', marker, 'got 2\.'
+    'OrientationMarker NaN',     with_options('OrientationMarker', NaN),          'orientationMarkerValue', marker, 'got NaN\.'
+    'OrientationMarker two',     with_options('OrientationMarker', [true false]), 'orientationMarkerValue', marker, 'class logical'
+    'OrientationMarker empty',   with_options('OrientationMarker', []),           'orientationMarkerValue', marker, 'size 0x0'
+    'OrientationMarker a cell',  with_options('OrientationMarker', {true}),       'orientationMarkerValue', marker, 'class cell'
+    'OrientationMarker no value', with_options('OrientationMarker'),              'optionWithoutValue', '''OrientationMarker'' has no value', '''OrientationMarker'''
+  }];
   % MATLAB has complex integer arrays, which the viewers refuse as complex;
   % Octave turns them into complex doubles, refused by class above.
   z = complex(int16(ones(2, 2, 2)), int16(ones(2, 2, 2)));
@@ -212,6 +250,10 @@ function calls = valid_for_all(module)
     [{V, [0.5; 0.5; 2]}, rest, {'DISPLAYRANGE', []}]
     [{V, single([-1 1 2])}, rest, {'DisplayRange', 'AUTO'}]
     [{V, int8([2 1 1])}, rest, {'DisplayRange', int16([-5 300]), 'displayRange', 'auto'}]
+    [{V, 1}, rest, {'OrientationMarker', false}]
+    [{V, 1}, rest, {'orientationmarker', 'off', 'OrientationMarker', 'ON'}]
+    [{V, -1}, rest, {'OrientationMarker', int8(1)}]
+    [{V, 1}, rest, {'OrientationMarker', 0}]
   }';
 end
 
