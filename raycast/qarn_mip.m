@@ -27,6 +27,16 @@ function qarn_mip(varargin)
 %     'DisplayRange', []  the same from V's minimum to its maximum
 %     'DisplayRange', 'auto'  the same from V's 0.5th to its 99.5th
 %                    percentile, so that a few extreme voxels do not set it
+%     'Colormap', M  the colours of M, an N-by-3 matrix of rows [r g b] in
+%                    0..1 (N >= 2), as gray(256), hot(256) or bone(256) give
+%                    it, in place of the grey: spread over the display range
+%                    (or the default 0..1024), row 1 at lo and row N at hi;
+%                    the opacity stays as above
+%     'OrientationMarker', tf  true (the default) or 'on' draws axes i, j
+%                    and k in the lower right corner, along V's first, second
+%                    and third index as the view turns (each arrow points to
+%                    increasing index, so a negative s turns its arrow
+%                    round); false or 'off' leaves them out
 %
 %   Keys and mouse in the window:
 %     d              write the window's image to "qarn.tif" in the current

@@ -32,6 +32,11 @@ function qarn_surface(varargin)
 %                    (lo < hi, both finite); [] from V's minimum to its
 %                    maximum; 'auto' from V's 0.5th to its 99.5th
 %                    percentile. 'Color', when given too, takes precedence.
+%     'OrientationMarker', tf  true (the default) or 'on' draws axes i, j
+%                    and k in the lower right corner, along V's first, second
+%                    and third index as the view turns (each arrow points to
+%                    increasing index, so a negative s turns its arrow
+%                    round); false or 'off' leaves them out
 %
 %   The surface is where V, interpolated trilinearly between its voxels,
 %   passes through iso, from below or from above: each ray shows the first
