@@ -15,11 +15,31 @@
 namespace
 {
 const char* const AcceptedClasses = "uint8, int8, uint16, int16, uint32 or int32";
+const char* const DisplayHint =
+  "Run Octave or MATLAB under xvfb-run, or log in with ssh -X to show the window on your own "
+  "display.";
 
 bool IsAcceptedClass(const mxArray* array)
 {
   return mxIsUint8(array) || mxIsInt8(array) || mxIsUint16(array) || mxIsInt16(array) ||
     mxIsUint32(array) || mxIsInt32(array);
+}
+
+// How to turn a refused array of numbers or truth values into an accepted
+// one, as " convert it first, ...", or "" for the other classes. The host's
+// integer conversions take neither sparse nor complex arrays.
+std::string ConversionHint(const mxArray* volume)
+{
+  if (!mxIsDouble(volume) && !mxIsSingle(volume) && !mxIsLogical(volume))
+  {
+    return "";
+  }
+  std::string v = mxIsComplex(volume) ? "real(V)" : "V";
+  if (mxIsSparse(volume))
+  {
+    v = "full(" + v + ")";
+  }
+  return " Convert it first, for example int16(" + v + "), or uint8(" + v + ") for a mask.";
 }
 }
 
@@ -53,7 +73,7 @@ void CheckVolume(const char* module, const mxArray* volume)
     Fail(module, "volumeClass",
       std::string("V must be an integer array of class ") + AcceptedClasses + "; got " +
         (mxIsSparse(volume) ? "a sparse " : "an array of class ") + mxGetClassName(volume) +
-        ".");
+        "." + ConversionHint(volume));
   }
   if (mxGetNumberOfDimensions(volume) > 3)
   {
@@ -158,7 +178,8 @@ DisplayProbe CheckDisplay(const char* module, const mxArray* planeVolume)
   if (!name || !*name)
   {
     Fail(module, "noDisplay",
-      "cannot open a window: no X display is set (the DISPLAY environment variable is empty).");
+      "cannot open a window: no X display is set (the DISPLAY environment variable is empty). " +
+        std::string(DisplayHint));
   }
 #endif
   DisplayProbe probe = ProbeDisplay(name);
@@ -166,13 +187,15 @@ DisplayProbe CheckDisplay(const char* module, const mxArray* planeVolume)
   if (!probe.Connection.Get())
   {
     Fail(module, "noDisplay",
-      std::string("cannot open a window: the X display \"") + name + "\" does not answer.");
+      std::string("cannot open a window: the X display \"") + name + "\" does not answer. " +
+        DisplayHint);
   }
   if (!probe.HasOpenGLWindows)
   {
     Fail(module, "noOpenGL",
       std::string("cannot open a window: the X display \"") + name +
-        "\" offers no OpenGL (GLX) windows.");
+        "\" offers no OpenGL (GLX) windows. Mesa's GLX comes with the Debian package "
+        "libglx-mesa0 (apt-get install libglx-mesa0); the X server needs its GLX extension.");
   }
 #endif
   if (planeVolume && probe.MaxTextureSize > 0)

@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "Messages.h"
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -82,6 +83,61 @@ void ReadRayCaster(const char* module, const mxArray* value, qarn::DisplayOption
   }
 }
 
+void ReadColormap(const char* module, const mxArray* value, qarn::DisplayOptions& options)
+{
+  const std::string expected = "the option 'Colormap' must be an N-by-3 matrix (N >= 2) of rows "
+                               "[r g b] in 0..1, as gray(256) or hot(64) give it; got ";
+  const bool shaped = qarn::IsRealNumeric(value) && mxGetNumberOfDimensions(value) == 2 &&
+    mxGetN(value) == 3 && mxGetM(value) >= 2 && mxGetM(value) <= static_cast<mwSize>(INT_MAX);
+  if (!shaped)
+  {
+    qarn::Fail(module, "colormapValue", expected + qarn::OptionValueText(value) + ".");
+  }
+  const std::vector<double> v = qarn::RealValues(value);
+  const std::size_t rows = mxGetM(value);
+  options.Colormap.resize(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i)
+  {
+    // NaN fails both comparisons.
+    if (!(v[i] >= 0.0 && v[i] <= 1.0))
+    {
+      qarn::Fail(module, "colormapValue",
+        expected + qarn::ValueText(v[i]) + " in row " + std::to_string(i % rows + 1) +
+          ", column " + std::to_string(i / rows + 1) + ".");
+    }
+    // Column-major in the host, one row after the other here.
+    options.Colormap[3 * (i % rows) + i / rows] = v[i];
+  }
+}
+
+void ReadOrientationMarker(const char* module, const mxArray* value, qarn::DisplayOptions& options)
+{
+  const std::string text = qarn::TextOf(value);
+  double flag = -1.0; // neither true nor false
+  if (mxGetNumberOfElements(value) == 1 && mxIsLogical(value))
+  {
+    flag = mxIsLogicalScalarTrue(value) ? 1.0 : 0.0;
+  }
+  else if (mxGetNumberOfElements(value) == 1 && qarn::IsRealNumeric(value))
+  {
+    flag = qarn::RealValues(value)[0];
+  }
+  if (qarn::SameName(text, "on") || flag == 1.0)
+  {
+    options.OrientationMarker = true;
+  }
+  else if (qarn::SameName(text, "off") || flag == 0.0)
+  {
+    options.OrientationMarker = false;
+  }
+  else
+  {
+    qarn::Fail(module, "orientationMarkerValue",
+      "the option 'OrientationMarker' must be true, false, 'on' or 'off'; got " +
+        qarn::OptionValueText(value) + ".");
+  }
+}
+
 // Every option: its name as the messages spell it, its flag, its reader.
 struct OptionReader
 {
@@ -94,6 +150,8 @@ const OptionReader Readers[] = {
   { "DisplayRange", qarn::DisplayRangeOption, &ReadDisplayRange },
   { "Color", qarn::ColorOption, &ReadColor },
   { "RayCaster", qarn::RayCasterOption, &ReadRayCaster },
+  { "Colormap", qarn::ColormapOption, &ReadColormap },
+  { "OrientationMarker", qarn::OrientationMarkerOption, &ReadOrientationMarker },
 };
 
 // "'DisplayRange'", "'DisplayRange' and 'Color'", "'A', 'B' and 'C'".

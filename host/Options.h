@@ -10,9 +10,11 @@ namespace qarn
 // The name-value options a viewer takes, as flags.
 enum Option : unsigned
 {
-  DisplayRangeOption = 1u << 0, // 'DisplayRange': every viewer
-  ColorOption = 1u << 1,        // 'Color': qarn_surface
-  RayCasterOption = 1u << 2     // 'RayCaster': the ray-cast viewers
+  DisplayRangeOption = 1u << 0,      // 'DisplayRange': every viewer
+  ColorOption = 1u << 1,             // 'Color': qarn_surface
+  RayCasterOption = 1u << 2,         // 'RayCaster': the ray-cast viewers
+  ColormapOption = 1u << 3,          // 'Colormap': the plane viewers, qarn_mip
+  OrientationMarkerOption = 1u << 4  // 'OrientationMarker': every viewer
 };
 
 // The name-value options after the `required` inputs, of those in `takes`:

@@ -27,6 +27,7 @@ ViewerCall::ViewerCall(const ViewerForm& form, int nlhs, int nrhs, const mxArray
   {
     CheckGpuVolume(form.Module, prhs[0], this->Display);
   }
+  this->Title = std::string(form.Module) + ": " + SizeOf(prhs[0]) + " " + mxGetClassName(prhs[0]);
 
   this->Image.TakeReference(MxArrayToImageData(prhs[0]));
   this->Image->SetSpacing(this->Spacing);

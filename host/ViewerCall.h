@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <mex.h>
 
@@ -49,6 +50,9 @@ struct ViewerCall
   XDisplayConnection TakeConnection() { return std::move(this->Display.Connection); }
 
   const ViewerForm& Form;
+  // "<module>: <size> <class>", as "qarn_mip: 256x256x128 uint16": which
+  // window is which, among those of several calls and hosts.
+  std::string Title;
   double Spacing[3];
   DisplayOptions Options;
   DisplayProbe Display;
@@ -60,7 +64,8 @@ struct ViewerCall
 // then: the host need not unwind our frames, and nothing is left open.
 void RunGateway(const std::function<void()>& body);
 
-// Runs the scene until its window is closed: its start-up sequence
+// Runs the scene until its window is closed: the window's title and the
+// orientation marker the options ask for, its start-up sequence
 // (Scene::Start), the host's warnings of failed snapshots, the key observer
 // and the event loop. When the display is lost the scene is left unreleased,
 // since releasing it would call the lost X server, and the call ends with
@@ -68,6 +73,11 @@ void RunGateway(const std::function<void()>& body);
 template <class Scene>
 void ShowUntilClosed(const ViewerCall& call, std::unique_ptr<Scene>& scene, vtkCommand* keyObserver)
 {
+  scene->Window.RenderWindow->SetWindowName(call.Title.c_str());
+  if (call.Options.OrientationMarker)
+  {
+    ShowOrientationMarker(scene->Window, call.Spacing);
+  }
   scene->Start();
   WarnOfFailedSnapshots(scene->Window);
   if (!RunEventLoop(scene->Window, keyObserver))

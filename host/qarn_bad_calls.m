@@ -10,6 +10,9 @@ function rows = qarn_bad_calls(name, checked)
   %   (what the call takes) and given (what it was given), in any case. The
   %   calls pass the viewer's own inputs as qarn_viewers(NAME) lists them.
   %
+  %   ROWS = qarn_bad_calls(NAME, OPTION) is the same table of the bad values
+  %   of an option that some viewers take: 'Colormap'.
+  %
   %   qarn_bad_calls(NAME, ROWS) makes the calls of the rows ROWS, of the
   %   same form, and stops with an error "qarn_bad_calls:notRefused" at the
   %   first that is not refused so. A viewer's help file checks its own bad
@@ -22,7 +25,10 @@ function rows = qarn_bad_calls(name, checked)
   %     qarn_bad_calls('qarn_mip', rows)
   %
   %   See also qarn_viewers, qarn_mpr, qarn_slice, qarn_surface, qarn_mip.
-  if nargin > 1
+  if nargin > 1 && ischar(checked)
+    rows = option_rows(name, checked);
+    return;
+  elseif nargin > 1
     check(name, checked);
     return;
   end
@@ -51,13 +57,20 @@ function rows = qarn_bad_calls(name, checked)
              'logical', true(4, 4, 4); 'char', 'volume'; 'int64', int64(ones(4, 4, 4)); ...
              'uint64', uint64(ones(4, 4, 4)); 'cell', {V}; 'struct', struct('V', V); ...
              'function_handle', @ones};
+  % Numbers and truth values are told how to convert, the other classes not.
+  convert = '\. Convert it first, for example int16\(V\), or uint8\(V\) for a mask\.$';
   for c = 1:size(refused, 1)
+    given = ['class ' refused{c, 1} '\.$'];
+    if any(strcmp(refused{c, 1}, {'double', 'single', 'logical'}))
+      given = ['class ' refused{c, 1} convert];
+    end
     rows(end + 1, :) = {['V of class ' refused{c, 1}], with_v(refused{c, 2}), 0, 'volumeClass', ...
-                        accepted, ['class ' refused{c, 1}]};
+                        accepted, given};
   end
   rows = [rows; {
-    'sparse V',        with_v(sparse(eye(4))),             0, 'volumeClass',      accepted,               'sparse double'
-    'complex V',       with_v(complex(ones(4), ones(4))),  0, 'volumeClass',      accepted,               'class double'
+    'sparse V',        with_v(sparse(eye(4))),             0, 'volumeClass',      accepted,               'sparse double\. .* int16\(full\(V\)\), or uint8\(full\(V\)\) for a mask'
+    'sparse logical V', with_v(sparse(true(4))),           0, 'volumeClass',      accepted,               'sparse logical\. .* uint8\(full\(V\)\) for a mask'
+    'complex V',       with_v(complex(ones(4), ones(4))),  0, 'volumeClass',      accepted,               'class double\. .* int16\(real\(V\)\), or uint8\(real\(V\)\)'
     '4-D V',           with_v(zeros(2, 2, 2, 2, 'uint8')), 0, 'volumeDimensions', '2-D or 3-D',           '4-D array of size 2x2x2x2'
     'V of size 3x0x2', with_v(zeros(3, 0, 2, 'int16')),    0, 'emptyVolume',      'at least one element', 'size 3x0x2'
     'V of size 0x0',   with_v(zeros(0, 0, 'uint8')),       0, 'emptyVolume',      'at least one element', 'size 0x0'
@@ -120,11 +133,48 @@ function rows = qarn_bad_calls(name, checked)
     'DisplayRange a cell',       with_options('DisplayRange', {0, 1}),       0, 'displayRangeValue', display_range, 'class cell'
     'bad, then a good value',    with_options('DisplayRange', [1 0], 'DisplayRange', 'auto'), 0, 'displayRangeValue', display_range, 'got \[1 0\]'
   }];
+  % 'OrientationMarker' in every viewer.
+  marker = 'the option ''OrientationMarker'' must be true, false, ''on'' or ''off''';
+  rows = [rows; {
+    'OrientationMarker a word',   with_options('OrientationMarker', 'maybe'),      0, 'orientationMarkerValue', marker, 'got ''maybe'''
+    'OrientationMarker 2',        with_options('OrientationMarker', 2),            0, 'orientationMarkerValue', marker, 'got 2\.'
+    'OrientationMarker NaN',      with_options('OrientationMarker', NaN),          0, 'orientationMarkerValue', marker, 'got NaN\.'
+    'OrientationMarker two',      with_options('OrientationMarker', [true false]), 0, 'orientationMarkerValue', marker, 'class logical'
+    'OrientationMarker empty',    with_options('OrientationMarker', []),           0, 'orientationMarkerValue', marker, 'size 0x0'
+    'OrientationMarker a cell',   with_options('OrientationMarker', {true}),       0, 'orientationMarkerValue', marker, 'class cell'
+    'OrientationMarker no value', with_options('OrientationMarker'),               0, 'optionWithoutValue', '''OrientationMarker'' has no value', '''OrientationMarker'''
+  }];
   % MATLAB has complex integer arrays, which the viewers refuse as complex;
   % Octave makes them complex doubles, refused by class above.
   z = complex(int16(ones(2, 2, 2)), int16(ones(2, 2, 2)));
   if isinteger(z)
     rows(end + 1, :) = {'complex int16 V', with_v(z), 0, 'complexVolume', 'must be real', 'complex int16'};
+  end
+end
+
+function rows = option_rows(name, option)
+  viewer = qarn_viewers(name);
+  inputs = [{uint8(ones(4, 4, 4)), 1}, viewer.inputs];
+  with_options = @(varargin) [inputs, varargin];
+  switch option
+    case 'Colormap'
+      expected = 'an N-by-3 matrix \(N >= 2\) of rows \[r g b\] in 0\.\.1';
+      rows = {
+        'Colormap one row',   with_options('Colormap', [1 0 0]),           0, 'colormapValue', expected, 'got \[1 0 0\]\.'
+        'Colormap 4 columns', with_options('Colormap', ones(4) / 2),       0, 'colormapValue', expected, 'size 4x4'
+        'Colormap 3-D',       with_options('Colormap', ones(2, 3, 2) / 2), 0, 'colormapValue', expected, 'size 2x3x2'
+        'Colormap above 1',   with_options('Colormap', [0 0 0; 1 1.5 1]),  0, 'colormapValue', expected, 'got 1\.5 in row 2, column 2\.'
+        'Colormap below 0',   with_options('colormap', [0 -0.1 0; 1 1 1]), 0, 'colormapValue', expected, 'got -0\.1 in row 1, column 2\.'
+        'Colormap NaN',       with_options('Colormap', [0 0 NaN; 1 1 1]),  0, 'colormapValue', expected, 'got NaN in row 1, column 3\.'
+        'Colormap Inf',       with_options('Colormap', [0 0 0; 1 Inf 1]),  0, 'colormapValue', expected, 'got Inf in row 2, column 2\.'
+        'Colormap a name',    with_options('Colormap', 'hot'),             0, 'colormapValue', expected, 'got ''hot'''
+        'Colormap complex',   with_options('Colormap', [0 0 0; 1 1 1i]),   0, 'colormapValue', expected, 'complex'
+        'Colormap logical',   with_options('Colormap', true(4, 3)),        0, 'colormapValue', expected, 'class logical'
+        'Colormap a cell',    with_options('Colormap', {hot(4)}),          0, 'colormapValue', expected, 'class cell'
+        'Colormap no value',  with_options('Colormap'),                    0, 'optionWithoutValue', '''Colormap'' has no value', '''Colormap'''
+      };
+    otherwise
+      error('qarn_bad_calls:option', 'qarn_bad_calls: no rows for the option ''%s''', option);
   end
 end
 

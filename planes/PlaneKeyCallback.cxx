@@ -4,10 +4,14 @@
 #include "ViewerWindow.h"
 
 #include <vtkActor.h>
+#include <vtkActorCollection.h>
 #include <vtkCamera.h>
 #include <vtkCellPicker.h>
+#include <vtkImageData.h>
 #include <vtkImagePlaneWidget.h>
+#include <vtkLookupTable.h>
 #include <vtkNew.h>
+#include <vtkPlaneSource.h>
 #include <vtkPoints.h>
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
@@ -16,10 +20,49 @@
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace qarn::planes
 {
+namespace
+{
+// Slices that a paging key moves a plane by, or 0 for any other key. VTK
+// names Page Up and Page Down by their X key symbols, Prior and Next, on
+// every platform; the keypad's keys count as well.
+int PagingStep(const char* keySym)
+{
+  static const struct
+  {
+    const char* KeySym;
+    int Step;
+  } Keys[] = { { "Up", 1 }, { "Down", -1 }, { "Prior", 10 }, { "Next", -10 }, { "KP_Up", 1 },
+    { "KP_Down", -1 }, { "KP_Prior", 10 }, { "KP_Next", -10 } };
+  for (const auto& key : Keys)
+  {
+    if (keySym && std::strcmp(keySym, key.KeySym) == 0)
+    {
+      return key.Step;
+    }
+  }
+  return 0;
+}
+}
+
+void SetTableColors(vtkLookupTable* table, const std::vector<double>& colormap)
+{
+  const vtkIdType n = static_cast<vtkIdType>(colormap.size() / 3);
+  table->SetNumberOfTableValues(n);
+  // Entries set so are newer than the table's last build, so that no later
+  // Build() replaces them with its own ramp.
+  for (vtkIdType i = 0; i < n; ++i)
+  {
+    table->SetTableValue(i, colormap[3 * i], colormap[3 * i + 1], colormap[3 * i + 2], 1.0);
+  }
+}
+
 void vtkKeyCallback::Execute(vtkObject*, unsigned long, void*)
 {
   switch (KeyOf(this->Interactor))
@@ -48,6 +91,10 @@ void vtkKeyCallback::Execute(vtkObject*, unsigned long, void*)
       this->PlaneWidgetX->SetLookupTable(nullptr);
       this->PlaneWidgetY->SetLookupTable(this->PlaneWidgetX->GetLookupTable());
       this->PlaneWidgetZ->SetLookupTable(this->PlaneWidgetX->GetLookupTable());
+      if (this->Colormap && !this->Colormap->empty())
+      {
+        SetTableColors(this->PlaneWidgetX->GetLookupTable(), *this->Colormap);
+      }
       return;
 
     case 'l':
@@ -107,6 +154,7 @@ void vtkKeyCallback::Execute(vtkObject*, unsigned long, void*)
       break;
 
     default:
+      this->PageSlices(PagingStep(this->Interactor->GetKeySym()));
       return;
   }
 
@@ -121,6 +169,95 @@ void vtkKeyCallback::ShowWindowLevel()
   char text[128];
   std::snprintf(text, sizeof text, "Window, Level: ( %g, %g )", this->WindowLevel[0],
     this->WindowLevel[1]);
+  this->ShowForOneFrame(text);
+}
+
+void vtkKeyCallback::PageSlices(int step)
+{
+  if (step == 0)
+  {
+    return;
+  }
+  vtkImagePlaneWidget* widget = this->PlaneUnderPointer();
+  const int axis = widget == this->PlaneWidgetX ? 0 : widget == this->PlaneWidgetY ? 1 : 2;
+  char text[128];
+  if (widget->GetPlaneOrientation() == axis)
+  {
+    const int last = this->Dimensions[axis] - 1;
+    const int slice = std::clamp(widget->GetSliceIndex() + step, 0, last);
+    widget->SetSliceIndex(slice);
+    // Counted from 1, as the host indexes V.
+    std::snprintf(text, sizeof text, "Slice %c = %d of %d", "ijk"[axis], slice + 1, last + 1);
+  }
+  else
+  {
+    vtkImageData* image = vtkImageData::SafeDownCast(widget->GetInput());
+    const double* bounds = image->GetBounds();
+    double center[3], normal[3];
+    widget->GetCenter(center);
+    widget->GetNormal(normal);
+    // The distances along the normal that keep the centre within the bounds.
+    double lowest = -VTK_DOUBLE_MAX, highest = VTK_DOUBLE_MAX;
+    for (int a = 0; a < 3; ++a)
+    {
+      if (normal[a] != 0.0)
+      {
+        const double t0 = (bounds[2 * a] - center[a]) / normal[a];
+        const double t1 = (bounds[2 * a + 1] - center[a]) / normal[a];
+        lowest = std::max(lowest, std::min(t0, t1));
+        highest = std::min(highest, std::max(t0, t1));
+      }
+    }
+    if (lowest <= highest)
+    {
+      const double distance =
+        std::clamp(step * std::abs(image->GetSpacing()[axis]), lowest, highest);
+      vtkPlaneSource::SafeDownCast(widget->GetPolyDataAlgorithm())->Push(distance);
+      widget->UpdatePlacement();
+      widget->GetCenter(center);
+    }
+    std::snprintf(
+      text, sizeof text, "Tilted plane: centre at ( %g, %g, %g )", center[0], center[1], center[2]);
+  }
+  this->ShowForOneFrame(text);
+}
+
+vtkImagePlaneWidget* vtkKeyCallback::PlaneUnderPointer()
+{
+  // The textured planes of the widgets shown, and nothing else: the outline
+  // and the frames stand in front of no plane.
+  vtkImagePlaneWidget* widgets[3] = { this->PlaneWidgetX, this->PlaneWidgetY, this->PlaneWidgetZ };
+  vtkNew<vtkCellPicker> picker;
+  picker->PickFromListOn();
+  vtkActorCollection* actors = this->Renderer->GetActors();
+  vtkCollectionSimpleIterator it;
+  actors->InitTraversal(it);
+  while (vtkActor* actor = actors->GetNextActor(it))
+  {
+    for (vtkImagePlaneWidget* widget : widgets)
+    {
+      if (widget->GetEnabled() && actor->GetTexture() == widget->GetTexture())
+      {
+        picker->AddPickList(actor);
+      }
+    }
+  }
+  const int* pointer = this->Interactor->GetEventPosition();
+  if (picker->Pick(pointer[0], pointer[1], 0.0, this->Renderer))
+  {
+    for (vtkImagePlaneWidget* widget : widgets)
+    {
+      if (picker->GetActor()->GetTexture() == widget->GetTexture())
+      {
+        return widget;
+      }
+    }
+  }
+  return this->PlaneWidgetZ;
+}
+
+void vtkKeyCallback::ShowForOneFrame(const char* text)
+{
   this->TextActor->SetInput(text);
 
   vtkNew<vtkTextProperty> property;

@@ -3,9 +3,12 @@
 
 #include <vtkCommand.h>
 
+#include <vector>
+
 class vtkActor;
 class vtkCellPicker;
 class vtkImagePlaneWidget;
+class vtkLookupTable;
 class vtkPoints;
 class vtkRenderWindowInteractor;
 class vtkRenderer;
@@ -13,12 +16,18 @@ class vtkTextActor;
 
 namespace qarn::planes
 {
+// The colours of `colormap` (r, g, b of each of its N >= 2 rows in turn) as
+// the N entries of `table`, which spreads them over its range.
+void SetTableColors(vtkLookupTable* table, const std::vector<double>& colormap);
+
 // The plane viewers' key observer: 'p' records the last pick on a plane, 'r'
 // resets the planes, 'l' toggles the outline and the plane frames, 'd' writes
 // the snapshot, '4' to '0' set the window and level of the three planes and
-// show the pair for one frame. Every pointer is borrowed from the viewer
-// call, which fills them in before registering the observer and keeps their
-// objects alive for the whole event loop.
+// show the pair for one frame. Up and Down page the plane under the pointer
+// by one slice, Page Up and Page Down by ten (PageSlices); their key symbols
+// begin with upper case, where no command above is. Every pointer is
+// borrowed from the viewer call, which fills them in before registering the
+// observer and keeps their objects alive for the whole event loop.
 class vtkKeyCallback : public vtkCommand
 {
 public:
@@ -29,6 +38,14 @@ public:
   // Shows the pair WindowLevel points to in the lower left corner, during
   // exactly one render of the window.
   void ShowWindowLevel();
+
+  // Moves the plane under the pointer (the Z plane when the pointer is on no
+  // plane shown) by `step` slices along its axis, within the volume, and
+  // shows its slice for one frame as ShowWindowLevel shows the pair. A plane
+  // tilted with the mouse moves along its normal by `step` spacings of its
+  // axis, its centre kept within the volume. The plane is found with a
+  // picker of its own: Picker keeps the last mouse pick, which 'p' records.
+  void PageSlices(int step);
 
   vtkTextActor* TextActor = nullptr;
   vtkCellPicker* Picker = nullptr; // shared by the three planes: holds their last pick
@@ -45,6 +62,13 @@ public:
   int Step = 10;
   int LevelOffset = 0;
   double* WindowLevel = nullptr; // the current pair: window, then level
+  // The planes' colours, which 'r' gives the fresh table as well; empty (or
+  // null) for the table's own grey.
+  const std::vector<double>* Colormap = nullptr;
+
+private:
+  vtkImagePlaneWidget* PlaneUnderPointer();
+  void ShowForOneFrame(const char* text);
 };
 }
 

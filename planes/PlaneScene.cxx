@@ -112,6 +112,12 @@ void SetStartWindowLevel(PlaneScene& scene, const double range[2])
   scene.PlaneWidgetZ->GetWindowLevel(scene.WindowLevel);
 }
 
+void SetColormap(PlaneScene& scene, const std::vector<double>& colormap)
+{
+  scene.Colormap = colormap;
+  SetTableColors(scene.PlaneWidgetX->GetLookupTable(), scene.Colormap);
+}
+
 void ConnectKeyCallback(vtkKeyCallback* keyCallback, PlaneScene& scene)
 {
   keyCallback->TextActor = scene.TextActor;
@@ -125,5 +131,6 @@ void ConnectKeyCallback(vtkKeyCallback* keyCallback, PlaneScene& scene)
   keyCallback->Interactor = scene.Window.Interactor;
   keyCallback->Dimensions = scene.Dimensions;
   keyCallback->WindowLevel = scene.WindowLevel;
+  keyCallback->Colormap = &scene.Colormap;
 }
 }

@@ -14,6 +14,8 @@
 #include <vtkProperty.h>
 #include <vtkTextActor.h>
 
+#include <vector>
+
 class vtkImageData;
 
 namespace qarn::planes
@@ -65,6 +67,8 @@ struct PlaneScene
 
   int Dimensions[3];
   double WindowLevel[2]; // window, level: first as the Z plane reports them
+  // SetColormap's colours; empty for the table's own grey.
+  std::vector<double> Colormap;
   const bool AxialOnly;
 };
 
@@ -72,6 +76,11 @@ struct PlaneScene
 // range[1] - range[0], level in its middle. Before Start; the
 // keys step from it as from the planes' own start pair.
 void SetStartWindowLevel(PlaneScene& scene, const double range[2]);
+
+// Gives the planes' shared lookup table the colours of `colormap` (r, g, b
+// of each of its N >= 2 rows in turn), spread over the window/level the
+// table takes from the planes and the keys; 'r' keeps them. Before Start.
+void SetColormap(PlaneScene& scene, const std::vector<double>& colormap);
 
 // Points the key observer at the scene's objects and arrays.
 void ConnectKeyCallback(vtkKeyCallback* keyCallback, PlaneScene& scene);

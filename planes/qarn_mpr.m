@@ -28,6 +28,18 @@ function P = qarn_mpr(varargin)
 %     'DisplayRange', []  from V's minimum to its maximum, as without it
 %     'DisplayRange', 'auto'  from V's 0.5th to its 99.5th percentile, so
 %                    that a few extreme voxels do not set it
+%     'Colormap', M  the planes in the colours of M, an N-by-3 matrix of rows
+%                    [r g b] in 0..1 (N >= 2), as gray(256), hot(256) or
+%                    bone(256) give it: the window's values, from level -
+%                    window/2 to level + window/2, in N equal parts, row 1
+%                    for the lowest (and below), row N for the highest (and
+%                    above); the window/level keys and the mouse move it as
+%                    they move the grey, and r keeps the colours
+%     'OrientationMarker', tf  true or 'on' draws axes i, j and k in the
+%                    lower right corner, along V's first, second and third
+%                    index as the view turns (each arrow points to
+%                    increasing index, so a negative s turns its arrow
+%                    round); false or 'off' (the default) leaves them out
 %
 %   P is an N-by-3 double matrix of the points recorded with the key p, one
 %   row [x y z] per point in the order recorded, in the coordinates above
@@ -48,10 +60,16 @@ function P = qarn_mpr(varargin)
 %                    (each window/level key shows the new pair briefly in
 %                    the lower-left corner; the three planes share it)
 %     r              planes back to their start orientations, middle slices
-%                    and default window/level, V's own range
+%                    and default window/level, V's own range, in the
+%                    colours of 'Colormap' if given
 %                    (planes that are off stay off); camera reset to
 %                    the scene
 %     l              hide or show the outline box and the plane frames
+%     Up / Down      move the plane under the pointer (the z plane when the
+%                    pointer is on none) one slice up / down
+%     Page Up / Page Down  the same by ten slices; both stop at the first
+%                    and the last slice and show "Slice k = 12 of 20" briefly
+%                    (i, j or k: V's first, second or third index, from 1)
 %     d              write the window's image to "qarn.tif" in the current
 %                    folder, replacing any earlier one
 %     e or q         close the window and return
@@ -91,7 +109,8 @@ end
 %! % qarn_mpr's own bad calls, beside those that every viewer refuses
 %! % (qarn_bad_calls): 'Color' is qarn_surface's option alone.
 %! qarn_bad_calls('qarn_mpr', {'Color', {uint8(ones(4, 4, 4)), 1, 'Color', [1 0 0]}, 0, ...
-%!                 'unknownOption', 'takes ''DisplayRange''', 'unknown option ''Color'''});
+%!                 'unknownOption', 'takes ''DisplayRange'', ''Colormap'' and ''OrientationMarker''', 'unknown option ''Color'''});
+%! qarn_bad_calls('qarn_mpr', qarn_bad_calls('qarn_mpr', 'Colormap'));
 
 %!testif ; ! isempty (getenv ('DISPLAY'))
 %! % An axis longer than any OpenGL driver's largest texture.

@@ -1,4 +1,5 @@
-// P = qarn_mpr(V, s, 'DisplayRange', range): three orthogonal image planes
+// P = qarn_mpr(V, s, 'DisplayRange', range, 'Colormap', M,
+// 'OrientationMarker', tf): three orthogonal image planes
 // through an integer volume inside its outline; returns the points recorded
 // with 'p'. Built a second time with QARN_SLICE defined as
 // P = qarn_slice(V, s, ...), which opens with the Z plane alone.
@@ -23,7 +24,7 @@ constexpr bool AxialOnly = false;
 #endif
 
 const qarn::ViewerForm PlaneViewer = { QARN_MODULE, "P = " QARN_MODULE "(V, s)", 2, 1,
-  qarn::DisplayRangeOption, true };
+  qarn::DisplayRangeOption | qarn::ColormapOption | qarn::OrientationMarkerOption, true };
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
@@ -32,13 +33,18 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     qarn::ViewerCall call(PlaneViewer, nlhs, nrhs, prhs);
 
     // Outline, the three planes and the annotation, with the start
-    // window/level over the display range when one is given.
+    // window/level over the display range when one is given, and the
+    // planes' colours from the colour map.
     auto scene =
       std::make_unique<qarn::planes::PlaneScene>(call.Image, call.TakeConnection(), AxialOnly);
     double range[2];
     if (qarn::GetDisplayRange(call.Options, call.Image, range))
     {
       qarn::planes::SetStartWindowLevel(*scene, range);
+    }
+    if (!call.Options.Colormap.empty())
+    {
+      qarn::planes::SetColormap(*scene, call.Options.Colormap);
     }
 
     // Until the window is closed; then the recorded points, in recording order.

@@ -20,4 +20,15 @@ void SetConstantColor(vtkVolumeProperty* property, const double rgb[3])
   color->AddRGBPoint(0.0, rgb[0], rgb[1], rgb[2]);
   property->SetColor(color);
 }
+
+void SetColormapRamp(
+  vtkVolumeProperty* property, const double range[2], const std::vector<double>& colormap)
+{
+  const int n = static_cast<int>(colormap.size() / 3);
+  const double bin = (range[1] - range[0]) / n;
+  std::vector<double> table(colormap);
+  vtkNew<vtkColorTransferFunction> color;
+  color->BuildFunctionFromTable(range[0] + bin / 2, range[1] - bin / 2, n, table.data());
+  property->SetColor(color);
+}
 }

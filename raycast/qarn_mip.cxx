@@ -1,5 +1,6 @@
-// qarn_mip(V, s, 'DisplayRange', range, 'RayCaster', caster): ray-cast
-// maximum-intensity projection of an integer volume.
+// qarn_mip(V, s, 'DisplayRange', range, 'RayCaster', caster, 'Colormap', M,
+// 'OrientationMarker', tf): ray-cast maximum-intensity projection of an
+// integer volume.
 #include "MipKeyCallback.h"
 #include "Options.h"
 #include "ViewerCall.h"
@@ -12,7 +13,9 @@
 #include <mex.h>
 
 const qarn::ViewerForm Mip = { "qarn_mip", "qarn_mip(V, s)", 2, 0,
-  qarn::DisplayRangeOption | qarn::RayCasterOption, false };
+  qarn::DisplayRangeOption | qarn::RayCasterOption | qarn::ColormapOption |
+    qarn::OrientationMarkerOption,
+  false };
 
 void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 {
@@ -22,14 +25,20 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 
     // Trilinear sampling, each ray keeping its largest scalar value, shown
     // through the property's default transfer functions or, given a display
-    // range, at the grey of a ramp over it: unless 'RayCaster' says which,
-    // the GPU ray caster on hardware OpenGL, VTK's fixed-point one on
+    // range, at the grey of a ramp over it, or a colour map's colours over
+    // the display range or the default grey's: unless 'RayCaster' says
+    // which, the GPU ray caster on hardware OpenGL, VTK's fixed-point one on
     // software OpenGL.
     const qarn::RayCaster kind = qarn::ChooseRayCaster(call.Options.RayCaster,
       qarn::RayCaster::FixedPoint, call.Display, call.Image->GetDimensions());
     auto scene = std::make_unique<qarn::mip::MipScene>(call.Image, kind, call.TakeConnection());
-    double range[2];
-    if (qarn::GetDisplayRange(call.Options, call.Image, range))
+    double range[2] = { qarn::DefaultGreyRange[0], qarn::DefaultGreyRange[1] };
+    const bool ranged = qarn::GetDisplayRange(call.Options, call.Image, range);
+    if (!call.Options.Colormap.empty())
+    {
+      qarn::SetColormapRamp(scene->Property, range, call.Options.Colormap);
+    }
+    else if (ranged)
     {
       scene->SetDisplayRange(range);
     }

@@ -34,6 +34,16 @@ function qarn_mip(varargin)
 %                    3-D textures; 'cpu' the project's own CPU caster on any
 %                    display; 'gpu' VTK's GPU caster, for a V whose every
 %                    dimension fits in one 3-D texture of the driver
+%     'Colormap', M  the colours of M, an N-by-3 matrix of rows [r g b] in
+%                    0..1 (N >= 2), as gray(256), hot(256) or bone(256) give
+%                    it, in place of the grey: spread over the display range
+%                    (or the default 0..1024), row 1 at lo and row N at hi;
+%                    the opacity stays as above
+%     'OrientationMarker', tf  true or 'on' draws axes i, j and k in the
+%                    lower right corner, along V's first, second and third
+%                    index as the view turns (each arrow points to
+%                    increasing index, so a negative s turns its arrow
+%                    round); false or 'off' (the default) leaves them out
 %
 %   Keys and mouse in the window:
 %     d              write the window's image to "qarn.tif" in the current
@@ -76,13 +86,14 @@ end
 %! V = uint8(ones(4, 4, 4));
 %! value = '''RayCaster'' must be ''auto'', ''cpu'' or ''gpu''';
 %! qarn_bad_calls('qarn_mip', {
-%!   'Color',              {V, 1, 'Color', [1 0 0]},     0, 'unknownOption', 'takes ''DisplayRange'' and ''RayCaster''', 'unknown option ''Color'''
+%!   'Color',              {V, 1, 'Color', [1 0 0]},     0, 'unknownOption', 'takes ''DisplayRange'', ''RayCaster'', ''Colormap'' and ''OrientationMarker''', 'unknown option ''Color'''
 %!   'RayCaster a word',   {V, 1, 'RayCaster', 'fast'},  0, 'rayCasterValue', value, 'got ''fast'''
 %!   'RayCaster a prefix', {V, 1, 'RayCaster', 'g'},     0, 'rayCasterValue', value, 'got ''g'''
 %!   'RayCaster a number', {V, 1, 'RayCaster', 1},       0, 'rayCasterValue', value, 'got 1\.'
 %!   'RayCaster a cell',   {V, 1, 'RayCaster', {'gpu'}}, 0, 'rayCasterValue', value, 'class cell'
 %!   'RayCaster no value', {V, 1, 'RayCaster'},          0, 'optionWithoutValue', '''RayCaster'' has no value', '''RayCaster'''
 %! });
+%! qarn_bad_calls('qarn_mip', qarn_bad_calls('qarn_mip', 'Colormap'));
 
 %!testif ; ! isempty (getenv ('DISPLAY'))
 %! % An axis longer than any OpenGL driver's largest 3-D texture, for 'gpu'.

@@ -1,6 +1,6 @@
 // qarn_surface(V, s, iso, 'DisplayRange', range, 'Color', rgb, 'RayCaster',
-// caster): shaded ray-cast isosurface of an integer volume, with the
-// iso-value changed from the keyboard.
+// caster, 'OrientationMarker', tf): shaded ray-cast isosurface of an integer
+// volume, with the iso-value changed from the keyboard.
 #include "CallChecks.h"
 #include "Options.h"
 #include "SurfaceKeyCallback.h"
@@ -15,7 +15,9 @@
 #include <mex.h>
 
 const qarn::ViewerForm Surface = { "qarn_surface", "qarn_surface(V, s, iso)", 3, 0,
-  qarn::DisplayRangeOption | qarn::ColorOption | qarn::RayCasterOption, false };
+  qarn::DisplayRangeOption | qarn::ColorOption | qarn::RayCasterOption |
+    qarn::OrientationMarkerOption,
+  false };
 
 void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 {

@@ -40,6 +40,11 @@ function qarn_surface(varargin)
 %                    textures; 'cpu' the CPU caster on any display; 'gpu'
 %                    VTK's GPU caster, for a V whose every dimension fits in
 %                    one 3-D texture of the driver
+%     'OrientationMarker', tf  true or 'on' draws axes i, j and k in the
+%                    lower right corner, along V's first, second and third
+%                    index as the view turns (each arrow points to
+%                    increasing index, so a negative s turns its arrow
+%                    round); false or 'off' (the default) leaves them out
 %
 %   The surface is where V, interpolated trilinearly between its voxels,
 %   passes through iso, from below or from above: each ray shows the first
@@ -115,7 +120,8 @@ end
 %!   'Color a name',   {V, 1, 1, 'Color', 'red'},      0, 'colorValue', 'each entry in 0\.\.1', 'got ''red'''
 %!   'Color a cell',   {V, 1, 1, 'Color', {1, 0, 0}},  0, 'colorValue', 'each entry in 0\.\.1', 'class cell'
 %!   'Color no value', {V, 1, 1, 'Color'},             0, 'optionWithoutValue', '''Color'' has no value', '''Color'''
-%!   'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   0, 'unknownOption', 'takes ''DisplayRange'', ''Color'' and ''RayCaster''', '''Colour'''
+%!   'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   0, 'unknownOption', 'takes ''DisplayRange'', ''Color'', ''RayCaster'' and ''OrientationMarker''', '''Colour'''
+%!   'Colormap',       {V, 1, 1, 'Colormap', hot(4)},  0, 'unknownOption', 'takes ''DisplayRange'', ''Color'', ''RayCaster'' and ''OrientationMarker''', '''Colormap'''
 %!   'RayCaster a word',   {V, 1, 1, 'RayCaster', 'fast'},  0, 'rayCasterValue', value, 'got ''fast'''
 %!   'RayCaster a prefix', {V, 1, 1, 'RayCaster', 'g'},     0, 'rayCasterValue', value, 'got ''g'''
 %!   'RayCaster a number', {V, 1, 1, 'RayCaster', 1},       0, 'rayCasterValue', value, 'got 1\.'

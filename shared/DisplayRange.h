@@ -1,6 +1,8 @@
 #ifndef qarn_DisplayRange_h
 #define qarn_DisplayRange_h
 
+#include <vector>
+
 class vtkImageData;
 
 namespace qarn
@@ -30,6 +32,10 @@ struct DisplayOptions
   bool HasColor = false;
   double Color[3] = { 1.0, 1.0, 1.0 }; // r, g, b in 0..1, when HasColor
   RayCasterChoice RayCaster = RayCasterChoice::Auto;
+  // 'Colormap': r, g, b of each of its N >= 2 rows in turn, each in 0..1;
+  // empty for the viewer's own grey.
+  std::vector<double> Colormap;
+  bool OrientationMarker = false; // 'OrientationMarker'
 };
 
 // The range `options` asks for, on `image`; false (and `range` untouched)

@@ -1,5 +1,10 @@
 #include "ViewerWindow.h"
 
+#include <vtkCaptionActor2D.h>
+#include <vtkProperty.h>
+#include <vtkTextProperty.h>
+#include <vtkTransform.h>
+
 #include <utility>
 
 namespace qarn
@@ -15,6 +20,31 @@ ViewerWindow::ViewerWindow(XDisplayConnection display)
   this->Interactor->SetRenderWindow(this->RenderWindow);
 }
 
+namespace
+{
+// Enabled, the marker's widget gives the scene's renderer a camera; made so
+// before the first render, VTK would no longer fit that camera to the scene.
+void EnableOrientationMarker(ViewerWindow& window)
+{
+  vtkOrientationMarkerWidget* marker = window.OrientationMarker;
+  marker->SetViewport(1.0 - 120.0 / 640, 0.0, 1.0, 120.0 / 480);
+  marker->SetZoom(1.4);
+  marker->SetInteractor(window.Interactor);
+  marker->SetCurrentRenderer(window.Renderer);
+  marker->SetEnabled(1);
+  // Takes its mouse observers off again; it asks for a render, which the
+  // interactor, not yet initialized, does not make.
+  marker->InteractiveOff();
+  // VTK splits a frame's time evenly among the window's renderers, and the
+  // ray casters coarsen their rays to the share they get while the view
+  // turns. The marker's renderer needs next to none: asking for those
+  // frames at half the rate gives the scene's renderer the whole time it has
+  // without the marker. (Still frames get thousands of seconds either way.)
+  vtkRenderWindowInteractor* interactor = window.Interactor;
+  interactor->SetDesiredUpdateRate(interactor->GetDesiredUpdateRate() / 2);
+}
+}
+
 void OpenWindow(ViewerWindow& window)
 {
   window.Renderer->SetBackground(0.1, 0.1, 0.2);
@@ -26,6 +56,10 @@ void OpenWindow(ViewerWindow& window)
   // window's own ratio set first, a match and a recomputation both give it.
   window.Renderer->SetAspect(640.0 / 480.0, 1.0);
   window.RenderWindow->Render();
+  if (window.OrientationMarker->GetOrientationMarker())
+  {
+    EnableOrientationMarker(window);
+  }
 }
 
 void StartInteraction(ViewerWindow& window)
@@ -33,6 +67,35 @@ void StartInteraction(ViewerWindow& window)
   window.Interactor->Initialize();
   window.RenderWindow->Render();
   Inject(window.Interactor, 't');
+}
+
+void ShowOrientationMarker(ViewerWindow& window, const double spacing[3])
+{
+  vtkAxesActor* axes = window.MarkerAxes;
+  const char* const labels[3] = { "i", "j", "k" };
+  const double colors[3][3] = { { 1, 0, 0 }, { 1, 1, 0 }, { 0.3, 0.5, 1 } };
+  vtkCaptionActor2D* captions[3] = { axes->GetXAxisCaptionActor2D(), axes->GetYAxisCaptionActor2D(),
+    axes->GetZAxisCaptionActor2D() };
+  vtkProperty* shafts[3] = { axes->GetXAxisShaftProperty(), axes->GetYAxisShaftProperty(),
+    axes->GetZAxisShaftProperty() };
+  vtkProperty* tips[3] = { axes->GetXAxisTipProperty(), axes->GetYAxisTipProperty(),
+    axes->GetZAxisTipProperty() };
+  axes->SetXAxisLabelText(labels[0]);
+  axes->SetYAxisLabelText(labels[1]);
+  axes->SetZAxisLabelText(labels[2]);
+  for (int a = 0; a < 3; ++a)
+  {
+    shafts[a]->SetColor(colors[a][0], colors[a][1], colors[a][2]);
+    tips[a]->SetColor(colors[a][0], colors[a][1], colors[a][2]);
+    vtkTextProperty* text = captions[a]->GetCaptionTextProperty();
+    text->SetColor(colors[a][0], colors[a][1], colors[a][2]);
+    text->ShadowOff();
+  }
+  vtkNew<vtkTransform> mirror;
+  mirror->Scale(spacing[0] < 0 ? -1 : 1, spacing[1] < 0 ? -1 : 1, spacing[2] < 0 ? -1 : 1);
+  axes->SetUserTransform(mirror);
+
+  window.OrientationMarker->SetOrientationMarker(axes);
 }
 
 void Inject(vtkRenderWindowInteractor* interactor, char c)

@@ -3,7 +3,9 @@
 
 #include "XDisplay.h"
 
+#include <vtkAxesActor.h>
 #include <vtkNew.h>
+#include <vtkOrientationMarkerWidget.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
@@ -26,15 +28,32 @@ struct ViewerWindow
   vtkNew<vtkRenderer> Renderer;
   vtkNew<vtkRenderWindow> RenderWindow;
   vtkNew<vtkRenderWindowInteractor> Interactor;
+  // The orientation marker, when ShowOrientationMarker has switched it on.
+  // Released first: it takes its renderer out of the window and its
+  // observers off the interactor and the renderer.
+  vtkNew<vtkAxesActor> MarkerAxes;
+  vtkNew<vtkOrientationMarkerWidget> OrientationMarker;
 };
 
-// Start-up, first half: background (0.1, 0.1, 0.2), 640 by 480, first render.
-// The window appears here; the plane viewers add their own steps after it.
+// Start-up, first half: background (0.1, 0.1, 0.2), 640 by 480, first render,
+// then the orientation marker if one was asked for. The window appears here;
+// the plane viewers add their own steps after it.
 void OpenWindow(ViewerWindow& window);
 
 // Start-up, second half: Initialize, render, and inject 't' so that the
 // default interactor style runs in trackball mode.
 void StartInteraction(ViewerWindow& window);
+
+// Before the window opens: axes in the lower right corner from its second
+// frame on (OpenWindow), turned with the camera, labelled i, j and k along
+// V's first, second and third index (the image's x, y and z) and coloured as
+// the plane viewers' X, Y and Z frames (red, yellow, and a blue light enough
+// for the dark background). An axis whose `spacing` is negative runs the
+// other way in the world, and its arrow with it: each points to increasing
+// index. The marker takes no mouse input, and the scene's renderer keeps
+// both the mouse (picks, the interactor style) and the time VTK gives it
+// for a frame.
+void ShowOrientationMarker(ViewerWindow& window, const double spacing[3]);
 
 // Types c to VTK's own keyboard handling (interactor style, widget
 // activation keys) as a character event. No KeyPressEvent is fired, so key

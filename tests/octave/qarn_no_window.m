@@ -4,7 +4,7 @@ function qarn_no_window()
   %   and not one that an earlier call or test is still closing. Errors if a
   %   window stays open.
   for i = 1:300
-    status = system('xdotool search --onlyvisible --name ''^Visualization Toolkit'' > /dev/null 2>&1');
+    status = system('xdotool search --onlyvisible --name ''^qarn_'' > /dev/null 2>&1');
     if status ~= 0
       return;
     end

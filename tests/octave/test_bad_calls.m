@@ -18,7 +18,7 @@ function test_bad_calls()
       [label, reason] = rows{r, [1 4]};
       printf('%s: %s\n', v.name, label);  % names the row if the call hangs in a window
       qarn_bad_calls(v.name, rows(r, :));
-      [status, windows] = system('xdotool search --name ''^Visualization Toolkit''');
+      [status, windows] = system('xdotool search --name ''^qarn_''');
       assert(status ~= 0, '%s: %s left a window open: %s', v.name, label, windows);
       assert(~isempty(regexp(errors, ['`(<module>|' v.name '):' reason '`'], 'once')), ...
              'docs/KEYS-AND-ERRORS.md does not list the error %s:%s', v.name, reason);
@@ -49,6 +49,10 @@ function calls = valid_for_all(viewer)
     [{V, [0.5; 0.5; 2]}, own, {'DISPLAYRANGE', []}]
     [{V, single([-1 1 2])}, own, {'DisplayRange', 'AUTO'}]
     [{V, int8([2 1 1])}, own, {'DisplayRange', int16([-5 300]), 'displayRange', 'auto'}]
+    [{V, 1}, own, {'OrientationMarker', true}]
+    [{V, 1}, own, {'orientationmarker', 'on', 'OrientationMarker', 'OFF'}]
+    [{V, -1}, own, {'OrientationMarker', int8(1)}]
+    [{V, 1}, own, {'OrientationMarker', 0}]
   }';
 end
 
@@ -64,11 +68,20 @@ function calls = own_valid_calls(name)
   % than any OpenGL driver's largest 3-D texture is drawn by 'cpu'.
   long = zeros(2^17, 2, 'uint8');
   own.qarn_surface = [own.qarn_surface, ray_caster_calls({V, 1, 1}, {long, 1, 1})];
-  own.qarn_mip = ray_caster_calls({V, 1}, {long, 1});
+  own.qarn_mip = [ray_caster_calls({V, 1}, {long, 1}), colormap_calls({V, 1})];
+  own.qarn_mpr = colormap_calls({V, 1});
+  own.qarn_slice = colormap_calls({V, 1});
   calls = {};
   if isfield(own, name)
     calls = own.(name);
   end
+end
+
+function calls = colormap_calls(inputs)
+  calls = {[inputs, {'Colormap', gray(2)}], ...
+           [inputs, {'colormap', single(hot(64)), 'DisplayRange', 'auto'}], ...
+           [inputs, {'COLORMAP', uint8([0 0 0; 1 1 1])}], ...
+           [inputs, {'Colormap', jet(256), 'OrientationMarker', 'on'}]};
 end
 
 function calls = ray_caster_calls(inputs, long)
@@ -98,5 +111,7 @@ function check_no_display(name)
            '%s under %s: no %s:noDisplay error: %s', name, prefix, name, out);
     assert(~isempty(strfind(out, named)), ...
            '%s under %s: the message does not name %s: %s', name, prefix, named, out);
+    assert(~isempty(strfind(out, 'under xvfb-run, or log in with ssh -X')), ...
+           '%s under %s: the message does not say what to do: %s', name, prefix, out);
   end
 end

@@ -93,6 +93,7 @@ end
 function [saturated, levels] = saturation(I, background)
   % Of the pixels that show some of the ball (neither background nor black):
   % the fraction at full white and the number of grey levels.
+  I = qarn_scene_only(I);
   grey = I(:, :, 1);
   ball = grey > 5 & any(I ~= reshape(background, 1, 1, 3), 3);
   saturated = mean(grey(ball) >= 250);
@@ -110,6 +111,7 @@ function [dark, bright] = plane_greys(I)
 end
 
 function [red, green, blue] = surface_means(I, background)
+  I = qarn_scene_only(I);
   surface = any(I ~= reshape(background, 1, 1, 3), 3);
   assert(nnz(surface) > 5000, 'the surface shows only %d pixels', nnz(surface));
   channel = @(c) mean(double(I(:, :, c))(surface));

@@ -21,7 +21,8 @@ function test_host_faults()
   % Per viewer: an X server without GLX, and one killed under the window.
   for v = qarn_viewers()
     call = sprintf('qarn_try_call(qarn_viewers(''%s'').call, V, 1)', v.name);
-    rows(end + 1, :) = {'display without GLX', v.name, 'no-glx', call, ['caught ' v.name ':noOpenGL']};
+    rows(end + 1, :) = {'display without GLX', v.name, 'no-glx', call, ...
+                        ['caught ' v.name ':noOpenGL: .*Debian package libglx-mesa0']};
     rows(end + 1, :) = {'X server killed', v.name, 'killed', call, ['caught ' v.name ':displayLost']};
   end
   % A failed snapshot made an error by the user: the window goes on, and
@@ -103,7 +104,7 @@ function [display, stop] = start_server(kind)
   stop = @() system(sprintf('kill %s 2> /dev/null', pid));
   if strcmp(kind, 'killed')
     system(sprintf(['(for i in $(seq 600); do DISPLAY=%s xdotool search --onlyvisible --name ' ...
-                    '''^Visualization Toolkit'' > /dev/null 2>&1 && break; sleep 0.1; done; ' ...
+                    '''^qarn_'' > /dev/null 2>&1 && break; sleep 0.1; done; ' ...
                     'sleep 1; kill -9 %s) > /dev/null 2>&1 &'], display, pid));
   end
 end

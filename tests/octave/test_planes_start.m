@@ -37,7 +37,9 @@ end
 
 function [red, yellow, blue] = frame_pixels(frame)
   % Saturated pixels of each frame colour. The planes' textures are grey and
-  % the background is (25, 25, 51), so neither counts.
+  % the background is (25, 25, 51), so neither counts, nor the orientation
+  % marker's axes, coloured as the frames.
+  frame = qarn_scene_only(frame);
   r = frame(:, :, 1) > 200;
   g = frame(:, :, 2) > 200;
   b = frame(:, :, 3) > 200;

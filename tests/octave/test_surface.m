@@ -63,7 +63,7 @@ end
 
 function [rows, cols] = foreground(I)
   background = reshape(uint8([26 26 51]), 1, 1, 3);
-  shown = any(I ~= background, 3);
+  shown = any(qarn_scene_only(I) ~= background, 3);
   rows = find(any(shown, 2));
   cols = find(any(shown, 1));
 end

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +69,14 @@ struct Viewer
   vtkRenderWindowInteractor* Interactor() { return this->Scene->Window.Interactor; }
 
   void Press(const char* keySym) { qarn::test::PressKey(this->Interactor(), keySym); }
+
+  // A key pressed with the pointer at window pixel (x, y), as the
+  // interactor reports a key press.
+  void PressAt(const char* keySym, int x, int y)
+  {
+    this->Interactor()->SetEventInformation(x, y, 0, 0, 0, 0, keySym);
+    this->Interactor()->InvokeEvent(vtkCommand::KeyPressEvent, nullptr);
+  }
 
   // The shared picker's pick at window pixel (x, y), y counted from the bottom.
   bool Pick(int x, int y)
@@ -524,6 +533,133 @@ TEST(PlaneViewerKeys, DWritesTheWindowWithoutRendering)
   EXPECT_EQ(size[0], 640);
   EXPECT_EQ(size[1], 480);
   EXPECT_EQ(viewer.RenderCount(), 0u);
+}
+
+std::array<int, 3> SliceIndices(PlaneScene& scene)
+{
+  return { scene.PlaneWidgetX->GetSliceIndex(), scene.PlaneWidgetY->GetSliceIndex(),
+    scene.PlaneWidgetZ->GetSliceIndex() };
+}
+
+TEST(PlaneViewerKeys, PagingKeysMoveTheZPlaneOffThePlanesWithinTheVolume)
+{
+  Viewer viewer(40, 30, 20);
+  PlaneScene& scene = *viewer.Scene;
+  // {key, Z slice after it}: one slice, ten, and clamped at both ends.
+  const std::pair<const char*, int> steps[] = { { "Up", 11 }, { "Prior", 19 }, { "Prior", 19 },
+    { "Up", 19 }, { "Down", 18 }, { "Next", 8 }, { "Next", 0 }, { "Down", 0 }, { "KP_Up", 1 },
+    { "Next", 0 } };
+  for (const auto& [key, slice] : steps)
+  {
+    SCOPED_TRACE(key);
+    const size_t before = viewer.RenderCount();
+    viewer.PressAt(key, OffVolume[0], OffVolume[1]);
+    EXPECT_EQ(SliceIndices(scene), (std::array<int, 3>{ 20, 15, slice }));
+    EXPECT_EQ(scene.PlaneWidgetZ->GetSlicePosition(), 2.5 * slice);
+    EXPECT_STREQ(
+      scene.TextActor->GetInput(), ("Slice k = " + std::to_string(slice + 1) + " of 20").c_str());
+    // The text is drawn in the key's one render, as the window/level is.
+    ASSERT_EQ(viewer.RenderCount(), before + 1);
+    EXPECT_TRUE(viewer.Renders.AnnotationShown.back());
+    EXPECT_FALSE(scene.TextActor->GetVisibility());
+  }
+  EXPECT_EQ(scene.WindowLevel[0], 1999) << "paging leaves the window/level alone";
+  EXPECT_EQ(viewer.Scene->Points->GetNumberOfPoints(), 0);
+}
+
+TEST(PlaneViewerKeys, PagingKeysMoveThePlaneUnderThePointerAndKeepThePick)
+{
+  Viewer viewer(40, 30, 20);
+  PlaneScene& scene = *viewer.Scene;
+  // Turned so that the X plane shows its face; a pixel where the planes'
+  // own picker finds it.
+  scene.Window.Renderer->GetActiveCamera()->Azimuth(50);
+  scene.Window.RenderWindow->Render();
+  int onX[2] = { -1, -1 };
+  for (int y = 20; y < 460 && onX[0] < 0; y += 10)
+  {
+    for (int x = 20; x < 620 && onX[0] < 0; x += 10)
+    {
+      if (viewer.Pick(x, y) &&
+        scene.Picker->GetActor()->GetTexture() == scene.PlaneWidgetX->GetTexture())
+      {
+        onX[0] = x;
+        onX[1] = y;
+      }
+    }
+  }
+  ASSERT_GE(onX[0], 0) << "no pixel shows the X plane";
+  double picked[3];
+  scene.Picker->GetPickPosition(picked);
+  ASSERT_NEAR(picked[0], 20, 1e-6);
+
+  viewer.PressAt("Up", onX[0], onX[1]);
+  viewer.PressAt("Prior", onX[0], onX[1]);
+  EXPECT_EQ(SliceIndices(scene), (std::array<int, 3>{ 31, 15, 10 }));
+  EXPECT_STREQ(scene.TextActor->GetInput(), "Slice i = 32 of 40");
+  viewer.PressAt("Up", OffVolume[0], OffVolume[1]);
+  EXPECT_EQ(SliceIndices(scene), (std::array<int, 3>{ 31, 15, 11 }));
+  // The planes' picker still holds the mouse's pick, not the last key's
+  // (which hit nothing): 'p' records it.
+  double kept[3];
+  scene.Picker->GetPickPosition(kept);
+  EXPECT_EQ(std::vector<double>(kept, kept + 3), std::vector<double>(picked, picked + 3));
+  viewer.Press("p");
+  ASSERT_EQ(scene.Points->GetNumberOfPoints(), 1);
+  EXPECT_EQ(scene.Points->GetPoint(0)[0], 20);
+
+  // A plane switched off is on no pointer: the plane behind it, or Z, moves.
+  qarn::Inject(viewer.Interactor(), '1');
+  const std::array<int, 3> before = SliceIndices(scene);
+  viewer.PressAt("Down", onX[0], onX[1]);
+  const std::array<int, 3> after = SliceIndices(scene);
+  EXPECT_EQ(after[0], 31);
+  EXPECT_EQ((after[1] - before[1]) + (after[2] - before[2]), -1);
+  EXPECT_EQ(scene.Points->GetNumberOfPoints(), 1);
+}
+
+TEST(PlaneViewerKeys, PagingKeysMoveATiltedPlaneAlongItsNormalWithinTheVolume)
+{
+  Viewer viewer(40, 30, 20);
+  PlaneScene& scene = *viewer.Scene;
+  vtkImagePlaneWidget* widget = scene.PlaneWidgetZ;
+  // As a middle-button drag on an edge leaves it: orientation 3 (oblique),
+  // here the Z plane through the volume's centre tilted 45 degrees about y.
+  widget->SetPlaneOrientation(3);
+  widget->SetOrigin(0, 0, 15);
+  widget->SetPoint1(30, 0, 45);
+  widget->SetPoint2(0, 30, 15);
+  widget->UpdatePlacement();
+  double center[3], normal[3];
+  widget->GetCenter(center);
+  widget->GetNormal(normal);
+
+  viewer.PressAt("Up", OffVolume[0], OffVolume[1]);
+  double moved[3];
+  widget->GetCenter(moved);
+  for (int a = 0; a < 3; ++a)
+  {
+    EXPECT_NEAR(moved[a], center[a] + 2.5 * normal[a], 1e-9) << a;
+  }
+  EXPECT_EQ(widget->GetPlaneOrientation(), 3) << "the plane stays tilted";
+  EXPECT_EQ(std::string(scene.TextActor->GetInput()).rfind("Tilted plane: centre at ( ", 0), 0u);
+
+  // Ten slices at a time: the centre stops on the volume's bounds.
+  for (int i = 0; i < 5; ++i)
+  {
+    viewer.PressAt("Next", OffVolume[0], OffVolume[1]);
+  }
+  widget->GetCenter(moved);
+  const double* bounds = viewer.Image->GetBounds();
+  const bool onBound = std::abs(moved[0] - bounds[0]) < 1e-9 ||
+    std::abs(moved[0] - bounds[1]) < 1e-9 || std::abs(moved[2] - bounds[4]) < 1e-9 ||
+    std::abs(moved[2] - bounds[5]) < 1e-9;
+  EXPECT_TRUE(onBound) << moved[0] << " " << moved[1] << " " << moved[2];
+  for (int a = 0; a < 3; ++a)
+  {
+    EXPECT_GE(moved[a], bounds[2 * a] - 1e-9) << a;
+    EXPECT_LE(moved[a], bounds[2 * a + 1] + 1e-9) << a;
+  }
 }
 
 TEST(PointMatrix, RowsInRecordingOrderWidenedFromSinglePrecision)
