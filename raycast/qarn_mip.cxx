@@ -3,6 +3,7 @@
 // integer volume.
 #include "MipKeyCallback.h"
 #include "Options.h"
+#include "TransferFunctions.h"
 #include "ViewerCall.h"
 #include "VolumeScene.h"
 

@@ -9,9 +9,8 @@ function test_colormap()
   % Slabs of 10 along the first index (which runs to the right on screen).
   slabs = @(values) repelem(reshape(values, 4, 1), 10, 30, 20);
 
-  % The planes: over [0 256] value v falls in row v + 1. The Z plane is lit,
-  % so each colour shows scaled by the plane's brightness, which the white
-  % slab (row 256, [1 1 1]) gives.
+  % The planes: over [0 256] value v falls in row v + 1, each colour scaled
+  % by the plane's brightness, which the white slab (row 256, [1 1 1]) gives.
   V = uint8(slabs([0 64 160 255]));
   % {driver actions before the snapshot, rows the four values fall in}
   cases = {
@@ -32,14 +31,10 @@ function test_colormap()
   W = uint16(slabs([2 258 642 1022]));
   expect_colours(qarn_snapshot('qarn_mip', W, 1, 'Colormap', map), 255 * map([1 65 161 256], :), ...
                  'qarn_mip');
-  % Over 'DisplayRange', [0 1024] the same colours, blended over the
-  % background by the display range's opacity ramp (the first slab's, 2 /
-  % 1024, leaves it the background's).
-  background = [26 26 51];
-  opacity = [258 642 1022]' / 1024;
+  % Over 'DisplayRange', [0 1024] the same colours, at full opacity as
+  % without it: brightness is the map's alone.
   expect_colours(qarn_snapshot('qarn_mip', W, 1, 'Colormap', map, 'DisplayRange', [0 1024]), ...
-                 opacity .* (255 * map([65 161 256], :)) + (1 - opacity) .* background, ...
-                 'qarn_mip over DisplayRange');
+                 255 * map([1 65 161 256], :), 'qarn_mip over DisplayRange');
 end
 
 function I = snapshot_after(keys, viewer, varargin)

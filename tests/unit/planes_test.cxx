@@ -560,7 +560,7 @@ TEST(PlaneViewerKeys, PagingKeysMoveTheZPlaneOffThePlanesWithinTheVolume)
       scene.TextActor->GetInput(), ("Slice k = " + std::to_string(slice + 1) + " of 20").c_str());
     // The text is drawn in the key's one render, as the window/level is.
     ASSERT_EQ(viewer.RenderCount(), before + 1);
-    EXPECT_TRUE(viewer.Renders.AnnotationShown.back());
+    EXPECT_TRUE(viewer.AnnotationShown.back());
     EXPECT_FALSE(scene.TextActor->GetVisibility());
   }
   EXPECT_EQ(scene.WindowLevel[0], 1999) << "paging leaves the window/level alone";
