@@ -1,5 +1,7 @@
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
+#include "vtkQarnVolumeCellMath.h"
+
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkContourValues.h>
@@ -29,17 +31,17 @@ vtkStandardNewMacro(vtkQarnCPUVolumeRayCastMapper);
 
 namespace
 {
-using Vec3 = std::array<double, 3>;
+using Vec3 = vtkQarnVolumeCellMath::Vec3;
+using Cubic = vtkQarnVolumeCellMath::Cubic;
 
 double Dot(const Vec3& a, const Vec3& b)
 {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  return vtkQarnVolumeCellMath::Dot(a, b);
 }
 
 Vec3 Normalized(const Vec3& v)
 {
-  const double length = std::sqrt(Dot(v, v));
-  return length > 0.0 ? Vec3{ v[0] / length, v[1] / length, v[2] / length } : Vec3{ 0, 0, 0 };
+  return vtkQarnVolumeCellMath::Normalized(v);
 }
 
 // What the rays of one frame share. Positions are in index space, where voxel
@@ -84,22 +86,13 @@ unsigned char ToByte(double value)
   return static_cast<unsigned char>(255.0 * std::clamp(value, 0.0, 1.0) + 0.5);
 }
 
-// The trilinear interpolant inside one cell along a ray segment, as the cubic
-// A u^3 + B u^2 + C u + D of the distance u along the segment.
-struct Cubic
-{
-  double A, B, C, D;
-
-  double operator()(double u) const { return ((this->A * u + this->B) * u + this->C) * u + this->D; }
-};
-
 template <typename T>
 class RayCastWorker
 {
 public:
   RayCastWorker(const FrameSetup& frame, const T* voxels, unsigned char* image)
     : Frame(frame)
-    , Voxels(voxels)
+    , Cells(voxels, frame.Dims)
     , Image(image)
   {
   }
@@ -118,77 +111,8 @@ public:
 
 private:
   const FrameSetup& Frame;
-  const T* const Voxels;
+  const vtkQarnVolumeCells<T> Cells;
   unsigned char* const Image;
-
-  double Voxel(std::ptrdiff_t offset) const { return static_cast<double>(this->Voxels[offset]); }
-
-  std::ptrdiff_t Offset(int i, int j, int k) const
-  {
-    return i * this->Frame.Strides[0] + j * this->Frame.Strides[1] + k * this->Frame.Strides[2];
-  }
-
-  // The cell that holds p, and p's place in it, each coordinate in [0, 1].
-  void Locate(const Vec3& p, int cell[3], double w[3]) const
-  {
-    for (int a = 0; a < 3; ++a)
-    {
-      cell[a] = std::clamp(static_cast<int>(std::floor(p[a])), 0, this->Frame.Dims[a] - 2);
-      w[a] = p[a] - cell[a];
-    }
-  }
-
-  // The interpolated value at p, inside the volume.
-  double Interpolate(const Vec3& p) const
-  {
-    int cell[3];
-    double w[3];
-    this->Locate(p, cell, w);
-    const std::ptrdiff_t o = this->Offset(cell[0], cell[1], cell[2]);
-    const std::ptrdiff_t* s = this->Frame.Strides;
-    const double c00 = this->Voxel(o) + w[0] * (this->Voxel(o + s[0]) - this->Voxel(o));
-    const double c10 =
-      this->Voxel(o + s[1]) + w[0] * (this->Voxel(o + s[1] + s[0]) - this->Voxel(o + s[1]));
-    const double c01 =
-      this->Voxel(o + s[2]) + w[0] * (this->Voxel(o + s[2] + s[0]) - this->Voxel(o + s[2]));
-    const double c11 = this->Voxel(o + s[2] + s[1]) +
-      w[0] * (this->Voxel(o + s[2] + s[1] + s[0]) - this->Voxel(o + s[2] + s[1]));
-    const double c0 = c00 + w[1] * (c10 - c00);
-    const double c1 = c01 + w[1] * (c11 - c01);
-    return c0 + w[2] * (c1 - c0);
-  }
-
-  // The gradient of the volume at p in index units, from central differences
-  // at the eight corners of p's cell interpolated trilinearly (the edge voxel
-  // repeated past the border), as VTK's GPU ray caster takes it.
-  Vec3 Gradient(const Vec3& p) const
-  {
-    int cell[3];
-    double w[3];
-    this->Locate(p, cell, w);
-    Vec3 gradient{ 0, 0, 0 };
-    for (int corner = 0; corner < 8; ++corner)
-    {
-      const int c[3] = { cell[0] + (corner & 1), cell[1] + ((corner >> 1) & 1),
-        cell[2] + ((corner >> 2) & 1) };
-      double weight = 1.0;
-      for (int a = 0; a < 3; ++a)
-      {
-        weight *= (c[a] == cell[a]) ? 1.0 - w[a] : w[a];
-      }
-      for (int a = 0; a < 3; ++a)
-      {
-        int lo[3] = { c[0], c[1], c[2] };
-        int hi[3] = { c[0], c[1], c[2] };
-        lo[a] = std::max(c[a] - 1, 0);
-        hi[a] = std::min(c[a] + 1, this->Frame.Dims[a] - 1);
-        gradient[a] += weight * 0.5 *
-          (this->Voxel(this->Offset(hi[0], hi[1], hi[2])) -
-            this->Voxel(this->Offset(lo[0], lo[1], lo[2])));
-      }
-    }
-    return gradient;
-  }
 
   void CastRay(int column, int row, unsigned char* pixel) const
   {
@@ -350,101 +274,6 @@ private:
     }
   }
 
-  // The corner values of a cell, x fastest.
-  void Corners(const int cell[3], double c[8]) const
-  {
-    const std::ptrdiff_t o = this->Offset(cell[0], cell[1], cell[2]);
-    const std::ptrdiff_t* s = this->Frame.Strides;
-    c[0] = this->Voxel(o);
-    c[1] = this->Voxel(o + s[0]);
-    c[2] = this->Voxel(o + s[1]);
-    c[3] = this->Voxel(o + s[1] + s[0]);
-    c[4] = this->Voxel(o + s[2]);
-    c[5] = this->Voxel(o + s[2] + s[0]);
-    c[6] = this->Voxel(o + s[2] + s[1]);
-    c[7] = this->Voxel(o + s[2] + s[1] + s[0]);
-  }
-
-  // The interpolant along p(u) = q + u d inside the cell with corners c,
-  // where q is the local position of the segment's start in the cell.
-  static Cubic AlongRay(const double c[8], const Vec3& q, const Vec3& d)
-  {
-    // Collapse x: e_jk(u) = P + Q u.
-    double P[4], Q[4];
-    for (int jk = 0; jk < 4; ++jk)
-    {
-      const double c0 = c[2 * jk];
-      const double c1 = c[2 * jk + 1];
-      P[jk] = c0 + q[0] * (c1 - c0);
-      Q[jk] = d[0] * (c1 - c0);
-    }
-    // Collapse y: h_k(u) = R0 + R1 u + R2 u^2.
-    double R[2][3];
-    for (int k = 0; k < 2; ++k)
-    {
-      const double p0 = P[2 * k], q0 = Q[2 * k], p1 = P[2 * k + 1], q1 = Q[2 * k + 1];
-      // (1 - y) e_0k + y e_1k with y = q[1] + d[1] u.
-      const double dp = p1 - p0;
-      const double dq = q1 - q0;
-      R[k][0] = p0 + q[1] * dp;
-      R[k][1] = q0 + q[1] * dq + d[1] * dp;
-      R[k][2] = d[1] * dq;
-    }
-    // Collapse z: (1 - z) h_0 + z h_1 with z = q[2] + d[2] u.
-    const double e0 = R[1][0] - R[0][0];
-    const double e1 = R[1][1] - R[0][1];
-    const double e2 = R[1][2] - R[0][2];
-    Cubic cubic;
-    cubic.D = R[0][0] + q[2] * e0;
-    cubic.C = R[0][1] + q[2] * e1 + d[2] * e0;
-    cubic.B = R[0][2] + q[2] * e2 + d[2] * e1;
-    cubic.A = d[2] * e2;
-    return cubic;
-  }
-
-  // The root of g in [lo, hi], where g(lo) and g(hi) have opposite signs and
-  // g is monotonic: the Illinois variant of regula falsi, to a millionth of a
-  // cell.
-  static double Root(const Cubic& g, double lo, double hi, double gLo, double gHi)
-  {
-    int side = 0;
-    for (int iteration = 0; iteration < 40 && hi - lo > 1e-6; ++iteration)
-    {
-      const double u = (lo * gHi - hi * gLo) / (gHi - gLo);
-      const double gu = g(u);
-      if ((gu > 0.0) == (gHi > 0.0))
-      {
-        hi = u;
-        gHi = gu;
-        if (side == -1)
-        {
-          gLo *= 0.5;
-        }
-        side = -1;
-      }
-      else
-      {
-        lo = u;
-        gLo = gu;
-        if (side == 1)
-        {
-          gHi *= 0.5;
-        }
-        side = 1;
-      }
-      if (gu == 0.0)
-      {
-        return u;
-      }
-    }
-    return 0.5 * (lo + hi);
-  }
-
-  // Whether the ray, on the side `above` of the iso-value (value at or above
-  // it) or below it, leaves that side at g(u): as the GPU ray caster counts a
-  // crossing, a value equal to the iso-value does not leave the lower side.
-  static bool Leaves(bool above, double g) { return above ? g < 0.0 : g > 0.0; }
-
   void CastIsosurfaceRay(
     const Vec3& origin, const Vec3& direction, double tEnter, double tExit, unsigned char* pixel) const
   {
@@ -452,7 +281,7 @@ private:
     const double iso = f.IsoValue;
     const Vec3 entry{ origin[0] + tEnter * direction[0], origin[1] + tEnter * direction[1],
       origin[2] + tEnter * direction[2] };
-    bool above = this->Interpolate(entry) >= iso;
+    bool above = this->Cells.Interpolate(entry) >= iso;
     double rgba[4] = { 0, 0, 0, 0 };
     // Headlight: the light comes from the eye along the ray, in data space.
     const Vec3 toEye = Normalized({ -direction[0] * f.Spacing[0], -direction[1] * f.Spacing[1],
@@ -462,7 +291,7 @@ private:
       double rgb[3] = { f.IsoColor[0], f.IsoColor[1], f.IsoColor[2] };
       if (f.Shade)
       {
-        const Vec3 g = this->Gradient(p);
+        const Vec3 g = this->Cells.Gradient(p);
         const Vec3 normal =
           Normalized({ g[0] / f.Spacing[0], g[1] / f.Spacing[1], g[2] / f.Spacing[2] });
         double nDotL = Dot(normal, toEye);
@@ -488,11 +317,9 @@ private:
       return rgba[3] < 1.0 - 1.0 / 255.0;
     };
 
-    // Within one cell: the pieces between the cubic's extrema are monotonic,
-    // so each holds at most one crossing, found where its end leaves the side.
     auto cell = [&](double t0, double t1, const int c[3]) {
       double corners[8];
-      this->Corners(c, corners);
+      this->Cells.Corners(c, corners);
       const auto [lo, hi] = std::minmax_element(corners, corners + 8);
       if (above ? *lo >= iso : *hi <= iso)
       {
@@ -502,65 +329,19 @@ private:
       const Vec3 q{ origin[0] + t0 * direction[0] - c[0], origin[1] + t0 * direction[1] - c[1],
         origin[2] + t0 * direction[2] - c[2] };
       const Vec3 d{ direction[0] * length, direction[1] * length, direction[2] * length };
-      Cubic g = AlongRay(corners, q, d);
+      Cubic g = vtkQarnVolumeCellMath::AlongRay(corners, q, d);
       g.D -= iso;
-      double ends[4];
-      int n = 0;
-      // Extrema: roots of 3A u^2 + 2B u + C in (0, 1), in order.
-      const double a = 3.0 * g.A, b = 2.0 * g.B, cc = g.C;
-      if (std::abs(a) > 1e-12 * (std::abs(b) + std::abs(cc)))
-      {
-        const double discriminant = b * b - 4.0 * a * cc;
-        if (discriminant > 0.0)
-        {
-          const double root = std::sqrt(discriminant);
-          double u0 = (-b - root) / (2.0 * a);
-          double u1 = (-b + root) / (2.0 * a);
-          if (u0 > u1)
-          {
-            std::swap(u0, u1);
-          }
-          for (double u : { u0, u1 })
-          {
-            if (u > 0.0 && u < 1.0)
-            {
-              ends[n++] = u;
-            }
-          }
-        }
-      }
-      else if (b != 0.0)
-      {
-        const double u = -cc / b;
-        if (u > 0.0 && u < 1.0)
-        {
-          ends[n++] = u;
-        }
-      }
-      ends[n++] = 1.0;
-      double start = 0.0;
-      double gStart = g(0.0);
+      double crossings[3];
+      const int n = vtkQarnVolumeCellMath::Crossings(g, above, crossings);
       for (int i = 0; i < n; ++i)
       {
-        const double end = ends[i];
-        const double gEnd = g(end);
-        if (Leaves(above, gEnd))
+        const double t = t0 + crossings[i] * length;
+        if (!hit({ origin[0] + t * direction[0], origin[1] + t * direction[1],
+              origin[2] + t * direction[2] }))
         {
-          // At the piece's start already past the iso-value (rounding) or on it:
-          // the crossing is there.
-          const double u = gStart == 0.0 || Leaves(above, gStart)
-            ? start
-            : Root(g, start, end, gStart, gEnd);
-          const double t = t0 + u * length;
-          if (!hit({ origin[0] + t * direction[0], origin[1] + t * direction[1],
-                origin[2] + t * direction[2] }))
-          {
-            return false;
-          }
-          above = !above;
+          return false;
         }
-        start = end;
-        gStart = gEnd;
+        above = !above;
       }
       return true;
     };
@@ -579,7 +360,7 @@ private:
     const Vec3& origin, const Vec3& direction, double tEnter, double tExit, unsigned char* pixel) const
   {
     auto at = [&](double t) {
-      return this->Interpolate({ origin[0] + t * direction[0], origin[1] + t * direction[1],
+      return this->Cells.Interpolate({ origin[0] + t * direction[0], origin[1] + t * direction[1],
         origin[2] + t * direction[2] });
     };
     double maximum = at(tEnter);
@@ -587,7 +368,7 @@ private:
     auto skip = [&](const double* range) { return range[1] <= maximum; };
     auto cell = [&](double, double t1, const int c[3]) {
       double corners[8];
-      this->Corners(c, corners);
+      this->Cells.Corners(c, corners);
       if (*std::max_element(corners, corners + 8) > maximum)
       {
         maximum = std::max(maximum, at(t1));
@@ -642,21 +423,6 @@ void BuildBlockRange(const T* voxels, const int dims[3], const int counts[3], do
   });
 }
 
-template <typename Function>
-bool DispatchScalarType(int type, Function&& function)
-{
-  switch (type)
-  {
-    case VTK_UNSIGNED_CHAR: function(static_cast<unsigned char*>(nullptr)); return true;
-    case VTK_CHAR: function(static_cast<char*>(nullptr)); return true;
-    case VTK_SIGNED_CHAR: function(static_cast<signed char*>(nullptr)); return true;
-    case VTK_UNSIGNED_SHORT: function(static_cast<unsigned short*>(nullptr)); return true;
-    case VTK_SHORT: function(static_cast<short*>(nullptr)); return true;
-    case VTK_UNSIGNED_INT: function(static_cast<unsigned int*>(nullptr)); return true;
-    case VTK_INT: function(static_cast<int*>(nullptr)); return true;
-    default: return false;
-  }
-}
 }
 
 vtkQarnCPUVolumeRayCastMapper::vtkQarnCPUVolumeRayCastMapper()
@@ -683,7 +449,7 @@ void vtkQarnCPUVolumeRayCastMapper::BuildBlocks(vtkImageData* input)
   }
   this->BlockRange.assign(2 * static_cast<std::size_t>(counts[0]) * counts[1] * counts[2], 0.0);
   void* voxels = input->GetScalarPointer();
-  DispatchScalarType(input->GetScalarType(), [&](auto* typed) {
+  vtkQarnDispatchIntegerType(input->GetScalarType(), [&](auto* typed) {
     using T = std::remove_pointer_t<decltype(typed)>;
     BuildBlockRange(static_cast<const T*>(voxels), dims, counts, this->BlockRange.data());
   });
@@ -943,7 +709,7 @@ void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* vol
   const auto start = std::chrono::steady_clock::now();
   void* voxels = input->GetScalarPointer();
   unsigned char* image = this->Image.data();
-  const bool known = DispatchScalarType(input->GetScalarType(), [&](auto* typed) {
+  const bool known = vtkQarnDispatchIntegerType(input->GetScalarType(), [&](auto* typed) {
     using T = std::remove_pointer_t<decltype(typed)>;
     RayCastWorker<T> worker(frame, static_cast<const T*>(voxels), image);
     vtkSMPTools::For(0, frame.ImageInUseSize[1], 4, worker);
