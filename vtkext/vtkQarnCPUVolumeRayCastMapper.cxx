@@ -1,5 +1,6 @@
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
+#include "vtkQarnVolumeBlockRanges.h"
 #include "vtkQarnVolumeCellMath.h"
 
 #include <vtkCamera.h>
@@ -52,12 +53,7 @@ struct FrameSetup
   std::ptrdiff_t Strides[3];
   double Spacing[3];
   // The skipping levels, fine to coarse: blocks of cells, groups of blocks.
-  struct Level
-  {
-    int Size; // in cells
-    int Counts[3];
-    const double* Range;
-  } Levels[2];
+  vtkQarnVolumeBlockRanges::Level Levels[2];
   bool Isosurface;
   double IsoValue;
   // Colour and opacity of the isosurface, the same for every crossing.
@@ -209,9 +205,9 @@ private:
       Walk(origin, direction, tEnter, tExit, 1, cellCounts, visit);
       return go;
     }
-    const FrameSetup::Level& l = this->Frame.Levels[level];
+    const vtkQarnVolumeBlockRanges::Level& l = this->Frame.Levels[level];
     auto visit = [&](double t0, double t1, const int box[3]) {
-      const double* range = l.Range + 2 * (box[0] + l.Counts[0] * (box[1] + l.Counts[1] * box[2]));
+      const double* range = l.GetRange(box);
       if (!skip(range))
       {
         go = this->WalkLevel(level - 1, range, origin, direction, t0, t1, skip, cell);
@@ -389,40 +385,6 @@ private:
   }
 };
 
-template <typename T>
-void BuildBlockRange(const T* voxels, const int dims[3], const int counts[3], double* range)
-{
-  const std::ptrdiff_t strideY = dims[0];
-  const std::ptrdiff_t strideZ = static_cast<std::ptrdiff_t>(dims[0]) * dims[1];
-  const int size = vtkQarnCPUVolumeRayCastMapper::BlockSize;
-  vtkSMPTools::For(0, counts[2], [&](vtkIdType zBegin, vtkIdType zEnd) {
-    for (vtkIdType bz = zBegin; bz < zEnd; ++bz)
-      for (int by = 0; by < counts[1]; ++by)
-        for (int bx = 0; bx < counts[0]; ++bx)
-        {
-          // A block of cells reaches the voxels on its far faces too.
-          T lo = std::numeric_limits<T>::max();
-          T hi = std::numeric_limits<T>::lowest();
-          const int z1 = std::min(static_cast<int>(bz + 1) * size, dims[2] - 1);
-          const int y1 = std::min((by + 1) * size, dims[1] - 1);
-          const int x1 = std::min((bx + 1) * size, dims[0] - 1);
-          for (int z = static_cast<int>(bz) * size; z <= z1; ++z)
-            for (int y = by * size; y <= y1; ++y)
-            {
-              const T* row = voxels + z * strideZ + y * strideY;
-              for (int x = bx * size; x <= x1; ++x)
-              {
-                lo = std::min(lo, row[x]);
-                hi = std::max(hi, row[x]);
-              }
-            }
-          double* r = range + 2 * (bx + counts[0] * (by + counts[1] * bz));
-          r[0] = lo;
-          r[1] = hi;
-        }
-  });
-}
-
 }
 
 vtkQarnCPUVolumeRayCastMapper::vtkQarnCPUVolumeRayCastMapper()
@@ -437,46 +399,6 @@ vtkQarnCPUVolumeRayCastMapper::~vtkQarnCPUVolumeRayCastMapper() = default;
 void vtkQarnCPUVolumeRayCastMapper::ReleaseGraphicsResources(vtkWindow* window)
 {
   this->ImageDisplayHelper->ReleaseGraphicsResources(window);
-}
-
-void vtkQarnCPUVolumeRayCastMapper::BuildBlocks(vtkImageData* input)
-{
-  const int* dims = input->GetDimensions();
-  int counts[3];
-  for (int a = 0; a < 3; ++a)
-  {
-    counts[a] = (dims[a] - 2) / BlockSize + 1;
-  }
-  this->BlockRange.assign(2 * static_cast<std::size_t>(counts[0]) * counts[1] * counts[2], 0.0);
-  void* voxels = input->GetScalarPointer();
-  vtkQarnDispatchIntegerType(input->GetScalarType(), [&](auto* typed) {
-    using T = std::remove_pointer_t<decltype(typed)>;
-    BuildBlockRange(static_cast<const T*>(voxels), dims, counts, this->BlockRange.data());
-  });
-  int groups[3];
-  for (int a = 0; a < 3; ++a)
-  {
-    groups[a] = (counts[a] - 1) / GroupSize + 1;
-  }
-  this->GroupRange.assign(2 * static_cast<std::size_t>(groups[0]) * groups[1] * groups[2], 0.0);
-  for (int gz = 0; gz < groups[2]; ++gz)
-    for (int gy = 0; gy < groups[1]; ++gy)
-      for (int gx = 0; gx < groups[0]; ++gx)
-      {
-        double* r = this->GroupRange.data() + 2 * (gx + groups[0] * (gy + groups[1] * gz));
-        r[0] = std::numeric_limits<double>::infinity();
-        r[1] = -std::numeric_limits<double>::infinity();
-        for (int z = gz * GroupSize; z < std::min((gz + 1) * GroupSize, counts[2]); ++z)
-          for (int y = gy * GroupSize; y < std::min((gy + 1) * GroupSize, counts[1]); ++y)
-            for (int x = gx * GroupSize; x < std::min((gx + 1) * GroupSize, counts[0]); ++x)
-            {
-              const double* b = this->BlockRange.data() + 2 * (x + counts[0] * (y + counts[1] * z));
-              r[0] = std::min(r[0], b[0]);
-              r[1] = std::max(r[1], b[1]);
-            }
-      }
-  this->BlocksInput = input;
-  this->BlocksBuilt.Modified();
 }
 
 int vtkQarnCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, long rays) const
@@ -519,10 +441,7 @@ void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* vol
   {
     return;
   }
-  if (this->BlocksInput != input || input->GetMTime() > this->BlocksBuilt)
-  {
-    this->BuildBlocks(input);
-  }
+  this->BlockRanges.Update(input);
 
   // What every ray shares.
   FrameSetup frame{};
@@ -533,13 +452,9 @@ void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* vol
   {
     frame.Dims[a] = dims[a];
     frame.Spacing[a] = spacing[a];
-    frame.Levels[0].Counts[a] = (dims[a] - 2) / BlockSize + 1;
-    frame.Levels[1].Counts[a] = (frame.Levels[0].Counts[a] - 1) / GroupSize + 1;
   }
-  frame.Levels[0].Size = BlockSize;
-  frame.Levels[0].Range = this->BlockRange.data();
-  frame.Levels[1].Size = BlockSize * GroupSize;
-  frame.Levels[1].Range = this->GroupRange.data();
+  frame.Levels[0] = this->BlockRanges.GetLevel(0);
+  frame.Levels[1] = this->BlockRanges.GetLevel(1);
   frame.Strides[0] = 1;
   frame.Strides[1] = dims[0];
   frame.Strides[2] = static_cast<std::ptrdiff_t>(dims[0]) * dims[1];
@@ -575,13 +490,8 @@ void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* vol
   }
   else
   {
-    // The data's range is the range of the coarsest skipping level.
-    double range[2] = { VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX };
-    for (std::size_t i = 0; i < this->GroupRange.size(); i += 2)
-    {
-      range[0] = std::min(range[0], this->GroupRange[i]);
-      range[1] = std::max(range[1], this->GroupRange[i + 1]);
-    }
+    double range[2];
+    this->BlockRanges.GetScalarRange(range);
     const int n = FrameSetup::TableSize;
     std::vector<double> rgb(3 * n), opacity(n);
     if (property->GetColorChannels(0) == 1)

@@ -1,9 +1,10 @@
 #ifndef vtkQarnCPUVolumeRayCastMapper_h
 #define vtkQarnCPUVolumeRayCastMapper_h
 
+#include "vtkQarnVolumeBlockRanges.h"
+
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
-#include <vtkTimeStamp.h>
 #include <vtkVolumeMapper.h>
 
 #include <vector>
@@ -48,11 +49,6 @@ public:
   // the user interacts.
   int GetLastImageSampleDistance() const { return this->LastImageSampleDistance; }
 
-  // Cells along each edge of a skipping block, and blocks along each edge of
-  // a group of blocks, the coarser level that a ray walks first.
-  static constexpr int BlockSize = 8;
-  static constexpr int GroupSize = 8;
-
 protected:
   vtkQarnCPUVolumeRayCastMapper();
   ~vtkQarnCPUVolumeRayCastMapper() override;
@@ -61,16 +57,10 @@ private:
   vtkQarnCPUVolumeRayCastMapper(const vtkQarnCPUVolumeRayCastMapper&) = delete;
   void operator=(const vtkQarnCPUVolumeRayCastMapper&) = delete;
 
-  void BuildBlocks(vtkImageData* input);
   int ChooseImageSampleDistance(vtkVolume* volume, long rays) const;
 
   vtkSmartPointer<vtkRayCastImageDisplayHelper> ImageDisplayHelper;
-  // Per block, and per group of blocks: the smallest and largest voxel value,
-  // interleaved.
-  std::vector<double> BlockRange;
-  std::vector<double> GroupRange;
-  vtkTimeStamp BlocksBuilt;
-  vtkImageData* BlocksInput = nullptr;
+  vtkQarnVolumeBlockRanges BlockRanges;
   // RGBA, premultiplied by alpha.
   std::vector<unsigned char> Image;
   // The maximum-intensity colours of the current frame.
