@@ -1,5 +1,6 @@
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
+#include "vtkQarnRayCastImage.h"
 #include "vtkQarnVolumeBlockRanges.h"
 #include "vtkQarnVolumeCellMath.h"
 
@@ -72,9 +73,6 @@ struct FrameSetup
   bool TwoSidedLighting;
   // NDC (x, y, z, 1) to index space, homogeneous.
   double NdcToIndex[16];
-  int ImageOrigin[2];
-  int ImageViewportSize[2];
-  int ImageInUseSize[2];
 };
 
 unsigned char ToByte(double value)
@@ -86,10 +84,10 @@ template <typename T>
 class RayCastWorker
 {
 public:
-  RayCastWorker(const FrameSetup& frame, const T* voxels, unsigned char* image)
+  RayCastWorker(const FrameSetup& frame, const T* voxels, vtkQarnRayCastImage& image)
     : Frame(frame)
     , Cells(voxels, frame.Dims)
-    , Image(image)
+    , Image(&image)
   {
   }
 
@@ -97,10 +95,9 @@ public:
   {
     for (vtkIdType row = rowBegin; row < rowEnd; ++row)
     {
-      for (int column = 0; column < this->Frame.ImageInUseSize[0]; ++column)
+      for (int column = 0; column < this->Image->GetImageInUseSize()[0]; ++column)
       {
-        unsigned char* pixel = this->Image + 4 * (row * this->Frame.ImageInUseSize[0] + column);
-        this->CastRay(column, static_cast<int>(row), pixel);
+        this->CastRay(column, static_cast<int>(row));
       }
     }
   }
@@ -108,14 +105,14 @@ public:
 private:
   const FrameSetup& Frame;
   const vtkQarnVolumeCells<T> Cells;
-  unsigned char* const Image;
+  vtkQarnRayCastImage* const Image;
 
-  void CastRay(int column, int row, unsigned char* pixel) const
+  void CastRay(int column, int row) const
   {
-    pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;
+    unsigned char* pixel = this->Image->GetPixel(column, row);
     const FrameSetup& f = this->Frame;
-    const double ndcX = 2.0 * (f.ImageOrigin[0] + column + 0.5) / f.ImageViewportSize[0] - 1.0;
-    const double ndcY = 2.0 * (f.ImageOrigin[1] + row + 0.5) / f.ImageViewportSize[1] - 1.0;
+    double ndcX, ndcY;
+    this->Image->GetPixelCentre(column, row, ndcX, ndcY);
     Vec3 nearPoint, farPoint;
     if (!this->Unproject(ndcX, ndcY, -1.0, nearPoint) || !this->Unproject(ndcX, ndcY, 1.0, farPoint))
     {
@@ -603,26 +600,15 @@ void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* vol
   const long fullRays = static_cast<long>((box[1] - box[0]) * (box[3] - box[2]));
   const int distance = this->ChooseImageSampleDistance(volume, fullRays);
   this->LastImageSampleDistance = distance;
-  frame.ImageViewportSize[0] = (width + distance - 1) / distance;
-  frame.ImageViewportSize[1] = (height + distance - 1) / distance;
-  frame.ImageOrigin[0] = static_cast<int>(std::floor(box[0] / distance));
-  frame.ImageOrigin[1] = static_cast<int>(std::floor(box[2] / distance));
-  frame.ImageInUseSize[0] =
-    std::min(static_cast<int>(std::ceil(box[1] / distance)), frame.ImageViewportSize[0]) -
-    frame.ImageOrigin[0];
-  frame.ImageInUseSize[1] =
-    std::min(static_cast<int>(std::ceil(box[3] / distance)), frame.ImageViewportSize[1]) -
-    frame.ImageOrigin[1];
-  this->Image.assign(4 * static_cast<std::size_t>(frame.ImageInUseSize[0]) * frame.ImageInUseSize[1], 0);
+  this->Image.Allocate(width, height, distance, box);
 
   // Cast them, a band of rows per task.
   const auto start = std::chrono::steady_clock::now();
   void* voxels = input->GetScalarPointer();
-  unsigned char* image = this->Image.data();
   const bool known = vtkQarnDispatchIntegerType(input->GetScalarType(), [&](auto* typed) {
     using T = std::remove_pointer_t<decltype(typed)>;
-    RayCastWorker<T> worker(frame, static_cast<const T*>(voxels), image);
-    vtkSMPTools::For(0, frame.ImageInUseSize[1], 4, worker);
+    RayCastWorker<T> worker(frame, static_cast<const T*>(voxels), this->Image);
+    vtkSMPTools::For(0, this->Image.GetImageInUseSize()[1], 4, worker);
   });
   if (!known)
   {
@@ -630,9 +616,13 @@ void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* vol
     return;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const long rays = static_cast<long>(frame.ImageInUseSize[0]) * frame.ImageInUseSize[1];
+  const long rays = this->Image.GetNumberOfPixels();
   this->SecondsPerRay = rays > 0 ? seconds / rays : 0.0;
 
-  this->ImageDisplayHelper->RenderTexture(volume, renderer, frame.ImageInUseSize,
-    frame.ImageViewportSize, frame.ImageInUseSize, frame.ImageOrigin, -1.0f, image);
+  int inUseSize[2] = { this->Image.GetImageInUseSize()[0], this->Image.GetImageInUseSize()[1] };
+  int viewportSize[2] = { this->Image.GetImageViewportSize()[0],
+    this->Image.GetImageViewportSize()[1] };
+  int imageOrigin[2] = { this->Image.GetImageOrigin()[0], this->Image.GetImageOrigin()[1] };
+  this->ImageDisplayHelper->RenderTexture(volume, renderer, inUseSize, viewportSize, inUseSize,
+    imageOrigin, -1.0f, this->Image.GetImage());
 }

@@ -1,6 +1,7 @@
 #ifndef vtkQarnCPUVolumeRayCastMapper_h
 #define vtkQarnCPUVolumeRayCastMapper_h
 
+#include "vtkQarnRayCastImage.h"
 #include "vtkQarnVolumeBlockRanges.h"
 
 #include <vtkNew.h>
@@ -61,8 +62,7 @@ private:
 
   vtkSmartPointer<vtkRayCastImageDisplayHelper> ImageDisplayHelper;
   vtkQarnVolumeBlockRanges BlockRanges;
-  // RGBA, premultiplied by alpha.
-  std::vector<unsigned char> Image;
+  vtkQarnRayCastImage Image;
   // The maximum-intensity colours of the current frame.
   std::vector<float> Table;
   double SecondsPerRay = 0.0;
