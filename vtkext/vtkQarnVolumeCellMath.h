@@ -63,6 +63,7 @@ class vtkQarnVolumeCells
 {
 public:
   using Vec3 = vtkQarnVolumeCellMath::Vec3;
+  using ValueType = T;
 
   vtkQarnVolumeCells(const T* voxels, const int dims[3])
     : Voxels(voxels)
