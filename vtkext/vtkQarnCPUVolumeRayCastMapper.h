@@ -1,6 +1,8 @@
 #ifndef vtkQarnCPUVolumeRayCastMapper_h
 #define vtkQarnCPUVolumeRayCastMapper_h
 
+#include "vtkQarnIsosurfaceRayFunction.h"
+#include "vtkQarnMIPRayFunction.h"
 #include "vtkQarnRayCastImage.h"
 #include "vtkQarnVolumeBlockRanges.h"
 
@@ -63,8 +65,8 @@ private:
   vtkSmartPointer<vtkRayCastImageDisplayHelper> ImageDisplayHelper;
   vtkQarnVolumeBlockRanges BlockRanges;
   vtkQarnRayCastImage Image;
-  // The maximum-intensity colours of the current frame.
-  std::vector<float> Table;
+  vtkQarnIsosurfaceRayFunction Isosurface;
+  vtkQarnMIPRayFunction MIP;
   double SecondsPerRay = 0.0;
   int LastImageSampleDistance = 1;
 };

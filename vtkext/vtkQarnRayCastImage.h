@@ -1,6 +1,7 @@
 #ifndef vtkQarnRayCastImage_h
 #define vtkQarnRayCastImage_h
 
+#include <algorithm>
 #include <vector>
 
 // The image that the rays of one frame fill: one ray per pixel, each pixel
@@ -38,6 +39,12 @@ public:
   {
     x = 2.0 * (this->ImageOrigin[0] + column + 0.5) / this->ImageViewportSize[0] - 1.0;
     y = 2.0 * (this->ImageOrigin[1] + row + 0.5) / this->ImageViewportSize[1] - 1.0;
+  }
+
+  // A colour or opacity in [0, 1] as a pixel's byte.
+  static unsigned char ToByte(double value)
+  {
+    return static_cast<unsigned char>(255.0 * std::clamp(value, 0.0, 1.0) + 0.5);
   }
 
 private:
