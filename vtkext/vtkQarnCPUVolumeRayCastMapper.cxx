@@ -1,11 +1,12 @@
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
-#include "vtkQarnVolumeRayCastFrame.h"
+#include "vtkQarnVolumeCellMath.h"
 
 #include <vtkCamera.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkObjectFactory.h>
+#include <vtkPlaneCollection.h>
 #include <vtkPointData.h>
 #include <vtkRayCastImageDisplayHelper.h>
 #include <vtkRenderer.h>
@@ -53,89 +54,118 @@ int vtkQarnCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, 
 
 void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
 {
-  if (!this->GetInputAlgorithm() || !renderer->GetActiveCamera())
+  vtkImageData* input = this->UpdateInput();
+  if (!input || !renderer->GetActiveCamera() || !this->PrepareRayFunction(renderer, volume) ||
+    !this->PlaceImage(renderer, volume, input))
   {
     return;
+  }
+  this->CastRays(input);
+  this->DisplayImage(renderer, volume);
+}
+
+vtkImageData* vtkQarnCPUVolumeRayCastMapper::UpdateInput()
+{
+  if (!this->GetInputAlgorithm())
+  {
+    return nullptr;
   }
   this->GetInputAlgorithm()->UpdateWholeExtent();
   vtkImageData* input = vtkImageData::SafeDownCast(this->GetInput());
-  if (!input)
+  if (!input || input->GetNumberOfPoints() == 0)
   {
-    return;
+    return nullptr;
   }
   vtkDataArray* scalars = input->GetPointData()->GetScalars();
-  const int* dims = input->GetDimensions();
-  if (!scalars || scalars->GetNumberOfComponents() != 1 || dims[0] < 2 || dims[1] < 2 ||
-    dims[2] < 2)
+  if (!scalars)
   {
-    return;
+    vtkErrorMacro("the input has no point scalars to draw");
+    return nullptr;
+  }
+  if (scalars->GetNumberOfComponents() != 1)
+  {
+    vtkErrorMacro("only one scalar component is drawn, not " << scalars->GetNumberOfComponents());
+    return nullptr;
+  }
+  if (!vtkQarnDispatchIntegerType(input->GetScalarType(), [](auto*) {}))
+  {
+    vtkErrorMacro("scalar type " << input->GetScalarTypeAsString()
+                                 << " is not drawn, only integer types of up to 32 bits");
+    return nullptr;
+  }
+  if (this->GetCropping() || (this->ClippingPlanes && this->ClippingPlanes->GetNumberOfItems() > 0))
+  {
+    vtkErrorMacro("cropping and clipping planes are not drawn");
+    return nullptr;
+  }
+  // A volume one voxel thick has no cell to cast through.
+  const int* dims = input->GetDimensions();
+  if (dims[0] < 2 || dims[1] < 2 || dims[2] < 2)
+  {
+    return nullptr;
   }
   this->BlockRanges.Update(input);
+  return input;
+}
 
-  const bool isosurface = this->GetBlendMode() == vtkVolumeMapper::ISOSURFACE_BLEND;
-  if (!isosurface && this->GetBlendMode() != vtkVolumeMapper::MAXIMUM_INTENSITY_BLEND)
+bool vtkQarnCPUVolumeRayCastMapper::PrepareRayFunction(vtkRenderer* renderer, vtkVolume* volume)
+{
+  switch (this->GetBlendMode())
   {
-    vtkErrorMacro("only the isosurface and maximum intensity blend modes are drawn");
-    return;
-  }
-  if (isosurface)
-  {
-    if (!this->Isosurface.Prepare(volume->GetProperty(), renderer))
+    case vtkVolumeMapper::ISOSURFACE_BLEND:
+      return this->Isosurface.Prepare(volume->GetProperty(), renderer);
+    case vtkVolumeMapper::MAXIMUM_INTENSITY_BLEND:
     {
-      return;
+      double range[2];
+      this->BlockRanges.GetScalarRange(range);
+      this->MIP.Prepare(volume->GetProperty(), range);
+      return true;
     }
+    default:
+      vtkErrorMacro("only the isosurface and maximum intensity blend modes are drawn");
+      return false;
   }
-  else
-  {
-    double range[2];
-    this->BlockRanges.GetScalarRange(range);
-    this->MIP.Prepare(volume->GetProperty(), range);
-  }
+}
 
-  vtkQarnVolumeRayCastFrame frame;
-  frame.SetVolume(input, this->BlockRanges);
-  frame.SetView(renderer, volume, input);
-
-  // The rays: one per image pixel over the volume's projected box.
+bool vtkQarnCPUVolumeRayCastMapper::PlaceImage(
+  vtkRenderer* renderer, vtkVolume* volume, vtkImageData* input)
+{
+  this->Frame.SetVolume(input, this->BlockRanges);
+  this->Frame.SetView(renderer, volume, input);
   int width, height;
   renderer->GetTiledSize(&width, &height);
   double box[4];
-  if (width < 1 || height < 1 || !frame.GetProjectedBox(width, height, box))
+  if (width < 1 || height < 1 || !this->Frame.GetProjectedBox(width, height, box))
   {
-    return;
+    return false;
   }
   const long fullRays = static_cast<long>((box[1] - box[0]) * (box[3] - box[2]));
   const int distance = this->ChooseImageSampleDistance(volume, fullRays);
   this->LastImageSampleDistance = distance;
   this->Image.Allocate(width, height, distance, box);
+  return true;
+}
 
+void vtkQarnCPUVolumeRayCastMapper::CastRays(vtkImageData* input)
+{
   const auto start = std::chrono::steady_clock::now();
-  switch (input->GetScalarType())
+  if (this->GetBlendMode() == vtkVolumeMapper::ISOSURFACE_BLEND)
   {
-    case VTK_UNSIGNED_CHAR:
-    case VTK_CHAR:
-    case VTK_SIGNED_CHAR:
-    case VTK_UNSIGNED_SHORT:
-    case VTK_SHORT:
-    case VTK_UNSIGNED_INT:
-    case VTK_INT: break;
-    default:
-      vtkErrorMacro("scalar type " << input->GetScalarTypeAsString() << " is not supported");
-      return;
-  }
-  if (isosurface)
-  {
-    this->Isosurface.CastRays(frame, input, this->Image);
+    this->Isosurface.CastRays(this->Frame, input, this->Image);
   }
   else
   {
-    this->MIP.CastRays(frame, input, this->Image);
+    this->MIP.CastRays(this->Frame, input, this->Image);
   }
   const double seconds =
     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long rays = this->Image.GetNumberOfPixels();
   this->SecondsPerRay = rays > 0 ? seconds / rays : 0.0;
+}
 
+void vtkQarnCPUVolumeRayCastMapper::DisplayImage(vtkRenderer* renderer, vtkVolume* volume)
+{
+  // The helper takes the image's placement as modifiable arrays.
   int inUseSize[2] = { this->Image.GetImageInUseSize()[0], this->Image.GetImageInUseSize()[1] };
   int viewportSize[2] = { this->Image.GetImageViewportSize()[0],
     this->Image.GetImageViewportSize()[1] };
