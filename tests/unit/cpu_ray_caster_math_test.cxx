@@ -1,0 +1,233 @@
+// The CPU ray caster's numerical parts, without a window, each held against
+// an independent reference: the interpolant along a ray against trilinear
+// interpolation itself, the crossings of the iso-value against bisection on
+// a fine sampling.
+#include "Volumes.h"
+#include "vtkQarnVolumeCellMath.h"
+
+#include <vtkImageData.h>
+#include <vtkType.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Vec3 = vtkQarnVolumeCellMath::Vec3;
+using Corners = std::array<double, 8>;
+
+// Trilinear interpolation in a cell with corner values c (x fastest) at its
+// local point p, as the sum of the corners' weights.
+double Trilinear(const Corners& c, const Vec3& p)
+{
+  double value = 0.0;
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    double weight = 1.0;
+    for (int a = 0; a < 3; ++a)
+    {
+      weight *= ((corner >> a) & 1) ? p[a] : 1.0 - p[a];
+    }
+    value += weight * c[corner];
+  }
+  return value;
+}
+
+Vec3 Along(const Vec3& q, const Vec3& d, double u)
+{
+  return { q[0] + u * d[0], q[1] + u * d[1], q[2] + u * d[2] };
+}
+
+// A segment inside one cell, from q to q + d, and an iso-value.
+struct CellCase
+{
+  std::string Name;
+  Corners C;
+  Vec3 Q, D;
+  double Iso;
+};
+
+std::vector<CellCase> RandomCells(int count, double scale)
+{
+  std::mt19937 random(15);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<CellCase> cells;
+  for (int i = 0; i < count; ++i)
+  {
+    CellCase c;
+    c.Name = "random" + std::to_string(i);
+    for (double& corner : c.C)
+    {
+      corner = std::round(scale * unit(random));
+    }
+    const Vec3 end{ unit(random), unit(random), unit(random) };
+    c.Q = { unit(random), unit(random), unit(random) };
+    c.D = { end[0] - c.Q[0], end[1] - c.Q[1], end[2] - c.Q[2] };
+    const auto [lo, hi] = std::minmax_element(c.C.begin(), c.C.end());
+    c.Iso = *lo + unit(random) * (*hi - *lo);
+    cells.push_back(c);
+  }
+  return cells;
+}
+
+TEST(CellMath, CubicAlongTheRayIsTheTrilinearInterpolant)
+{
+  // Values as small as bytes and as large as 32-bit integers.
+  for (const double scale : { 255.0, 4.0e9 })
+  {
+    for (const CellCase& c : RandomCells(200, scale))
+    {
+      const vtkQarnVolumeCellMath::Cubic g =
+        vtkQarnVolumeCellMath::AlongRay(c.C.data(), c.Q, c.D);
+      for (int k = 0; k <= 20; ++k)
+      {
+        const double u = k / 20.0;
+        const double expected = Trilinear(c.C, Along(c.Q, c.D, u));
+        EXPECT_NEAR(g(u), expected, 1e-12 * scale) << c.Name << " of scale " << scale << " at u = " << u;
+      }
+    }
+  }
+}
+
+TEST(CellMath, VolumeInterpolatesTrilinearlyInEveryCell)
+{
+  // Each voxel different, so that a wrong stride or corner shows.
+  const auto image = qarn::test::NewVolume({ 5, 4, 3 }, VTK_INT,
+    [](int x, int y, int z) { return 1000.0 * x - 300.0 * y * y + 70.0 * z + 11.0 * x * y * z; });
+  const int* dims = image->GetDimensions();
+  const vtkQarnVolumeCells<int> cells(static_cast<const int*>(image->GetScalarPointer()), dims);
+  std::mt19937 random(18);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 300; ++i)
+  {
+    const Vec3 p{ unit(random) * (dims[0] - 1), unit(random) * (dims[1] - 1),
+      unit(random) * (dims[2] - 1) };
+    int cell[3];
+    double w[3];
+    cells.Locate(p, cell, w);
+    Corners c;
+    cells.Corners(cell, c.data());
+    for (int corner = 0; corner < 8; ++corner)
+    {
+      const int x = cell[0] + (corner & 1), y = cell[1] + ((corner >> 1) & 1),
+                z = cell[2] + ((corner >> 2) & 1);
+      ASSERT_EQ(c[corner], image->GetScalarComponentAsDouble(x, y, z, 0));
+    }
+    EXPECT_NEAR(cells.Interpolate(p), Trilinear(c, { w[0], w[1], w[2] }), 1e-9)
+      << "at " << p[0] << ", " << p[1] << ", " << p[2];
+  }
+  // The far faces belong to the last cells.
+  const Vec3 far{ dims[0] - 1.0, dims[1] - 1.0, dims[2] - 1.0 };
+  EXPECT_EQ(cells.Interpolate(far), image->GetScalarComponentAsDouble(4, 3, 2, 0));
+}
+
+// The crossings of the iso-value along a segment, from the reference: the
+// trilinear interpolant sampled finely and, where the ray leaves its side,
+// bisected between the samples to 1e-12.
+std::vector<double> ReferenceCrossings(const CellCase& c)
+{
+  auto g = [&](double u) { return Trilinear(c.C, Along(c.Q, c.D, u)) - c.Iso; };
+  bool above = g(0.0) >= 0.0;
+  std::vector<double> crossings;
+  constexpr int Samples = 20000;
+  for (int k = 1; k <= Samples; ++k)
+  {
+    double lo = (k - 1.0) / Samples;
+    double hi = static_cast<double>(k) / Samples;
+    if (!vtkQarnVolumeCellMath::Leaves(above, g(hi)))
+    {
+      continue;
+    }
+    while (hi - lo > 1e-12)
+    {
+      const double mid = 0.5 * (lo + hi);
+      (vtkQarnVolumeCellMath::Leaves(above, g(mid)) ? hi : lo) = mid;
+    }
+    crossings.push_back(vtkQarnVolumeCellMath::Leaves(above, g(lo)) ? lo : hi);
+    above = !above;
+  }
+  return crossings;
+}
+
+void ExpectCrossingsAsBisection(const CellCase& c)
+{
+  const std::vector<double> expected = ReferenceCrossings(c);
+  vtkQarnVolumeCellMath::Cubic g = vtkQarnVolumeCellMath::AlongRay(c.C.data(), c.Q, c.D);
+  g.D -= c.Iso;
+  const bool above = Trilinear(c.C, c.Q) >= c.Iso;
+  double u[3];
+  const int n = vtkQarnVolumeCellMath::Crossings(g, above, u);
+  ASSERT_EQ(n, static_cast<int>(expected.size())) << c.Name;
+  for (int i = 0; i < n; ++i)
+  {
+    EXPECT_NEAR(u[i], expected[i], 1e-6) << c.Name << ", crossing " << i;
+  }
+}
+
+// Corners with value f(x, y, z) at the cell's eight corners.
+template <typename F>
+Corners CornersOf(F f)
+{
+  Corners c;
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    c[corner] = f(corner & 1, (corner >> 1) & 1, (corner >> 2) & 1);
+  }
+  return c;
+}
+
+TEST(CellMath, CrossingsAgreeWithBisection)
+{
+  const Corners rampX = CornersOf([](int x, int, int) { return 100.0 * x; });
+  // 100 x y: along (u, 1 - u, z) it is the parabola 100 u (1 - u), of top 25.
+  const Corners saddle = CornersOf([](int x, int y, int) { return 100.0 * x * y; });
+  const Corners valley = CornersOf([](int x, int y, int) { return 100.0 - 100.0 * x * y; });
+  const Vec3 alongX{ 1, 0, 0 };
+  const Vec3 diagonal{ 1, -1, 0 };
+  const std::vector<CellCase> cases = {
+    { "NoCrossingAbove", rampX, { 0, 0.5, 0.5 }, alongX, -10.0 },
+    { "NoCrossingBelow", rampX, { 0, 0.5, 0.5 }, alongX, 150.0 },
+    { "NoCrossingInsideTheRange", saddle, { 0, 1, 0.5 }, diagonal, 30.0 },
+    { "OneRising", rampX, { 0, 0.2, 0.7 }, alongX, 30.0 },
+    { "OneFalling", rampX, { 1, 0.2, 0.7 }, { -1, 0, 0 }, 30.0 },
+    { "OneOblique", CornersOf([](int x, int y, int z) { return 10.0 + 40 * x + 25 * y * z + 7 * z; }),
+      { 0.1, 0.9, 0.2 }, { 0.8, -0.7, 0.75 }, 45.0 },
+    { "TwoOnAParabola", saddle, { 0, 1, 0.5 }, diagonal, 16.0 },
+    { "TwoOnAnInvertedParabola", valley, { 0, 1, 0.5 }, diagonal, 84.0 },
+    { "ThreeOnACubic",
+      CornersOf([](int x, int y, int z) { return 1000.0 * x * y * z - 700.0 * x * y + 130.0 * x; }),
+      { 0, 0, 0 }, { 1, 1, 1 }, 5.0 },
+    { "TangentFromBelow", saddle, { 0, 1, 0.5 }, diagonal, 25.0 },
+    { "TangentFromAbove", valley, { 0, 1, 0.5 }, diagonal, 75.0 },
+    // A face exactly at the iso-value: the crossing is on the face the ray
+    // leaves the upper side on, once, and none on a face it reaches.
+    { "EntryFaceAtIsoFalling", rampX, { 1, 0.5, 0.5 }, { -1, 0, 0 }, 100.0 },
+    { "EntryFaceAtIsoRising", rampX, { 0, 0.5, 0.5 }, alongX, 0.0 },
+    { "ExitFaceAtIsoRising", rampX, { 0, 0.5, 0.5 }, alongX, 100.0 },
+    { "ExitFaceAtIsoFalling", rampX, { 1, 0.5, 0.5 }, { -1, 0, 0 }, 0.0 },
+    { "RayInAFaceAtIso", rampX, { 0, 0, 0 }, { 0, 1, 1 }, 0.0 },
+  };
+  for (const CellCase& c : cases)
+  {
+    ExpectCrossingsAsBisection(c);
+  }
+  // The table means what it says.
+  EXPECT_EQ(ReferenceCrossings(cases[6]).size(), 2u);
+  EXPECT_EQ(ReferenceCrossings(cases[8]).size(), 3u);
+  EXPECT_EQ(ReferenceCrossings(cases[11]).size(), 1u);
+}
+
+TEST(CellMath, CrossingsOfRandomCellsAgreeWithBisection)
+{
+  for (const CellCase& c : RandomCells(500, 1000.0))
+  {
+    ExpectCrossingsAsBisection(c);
+  }
+}
+}
