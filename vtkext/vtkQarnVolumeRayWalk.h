@@ -55,16 +55,18 @@ public:
   static void Walk(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
-    WalkLevel(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    WalkLevel(frame, 1, nullptr, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
   }
 
   // A grid walk (Amanatides and Woo) from tEnter to tExit through boxes of
-  // `size` cells, `counts` of them along each axis, calling
+  // `size` cells, those from `first` to `last` along each axis, calling
   // visit(t0, t1, box) for each box it passes through, in order, until visit
-  // returns false.
+  // returns false. Each step's t is computed afresh from the plane it
+  // crosses, so that a plane shared by two levels is crossed at the same t
+  // in both and the finer walk ends exactly where its box does.
   template <typename Visit>
   static void WalkGrid(const Vec3& origin, const Vec3& direction, double tEnter, double tExit,
-    int size, const int counts[3], Visit& visit);
+    int size, const int first[3], const int last[3], Visit& visit);
 
   // Casts the rays of `image`, a band of rows per task: for each pixel whose
   // ray meets the volume, castRay(cells, ray, pixel), where cells reads the
@@ -76,27 +78,42 @@ public:
 
 private:
   template <typename Skip, typename Cell>
-  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level, const double* outer,
-    const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell);
+  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level, const int* outerBox,
+    const double* outer, const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip,
+    Cell& cell);
 };
 
-// Through the boxes of `level`, their range tested by `skip`, and into the
-// next finer level; `outer` is the range of the box being walked through.
+// Through the boxes of `level` (-1: the cells) inside the box `outerBox` of
+// the next coarser level, whose range is `outer` (null: the whole volume),
+// their ranges tested by `skip`, and into the next finer level.
 template <typename Skip, typename Cell>
 bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level,
-  const double* outer, const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip,
-  Cell& cell)
+  const int* outerBox, const double* outer, const vtkQarnVolumeRay& ray, double tEnter,
+  double tExit, Skip& skip, Cell& cell)
 {
+  const int cellCounts[3] = { frame.Dims[0] - 1, frame.Dims[1] - 1, frame.Dims[2] - 1 };
+  const int size = level < 0 ? 1 : frame.Levels[level].Size;
+  const int* counts = level < 0 ? cellCounts : frame.Levels[level].Counts;
+  int first[3] = { 0, 0, 0 };
+  int last[3] = { counts[0] - 1, counts[1] - 1, counts[2] - 1 };
+  if (outerBox)
+  {
+    const int per = frame.Levels[level + 1].Size / size;
+    for (int a = 0; a < 3; ++a)
+    {
+      first[a] = outerBox[a] * per;
+      last[a] = std::min(first[a] + per - 1, last[a]);
+    }
+  }
   bool go = true;
   auto goOn = [&] { return go && !(outer && skip(outer)); };
   if (level < 0)
   {
-    const int cellCounts[3] = { frame.Dims[0] - 1, frame.Dims[1] - 1, frame.Dims[2] - 1 };
     auto visit = [&](double t0, double t1, const int box[3]) {
       go = cell(t0, t1, box);
       return goOn();
     };
-    WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, 1, cellCounts, visit);
+    WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, size, first, last, visit);
     return go;
   }
   const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[level];
@@ -104,45 +121,34 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int
     const double* range = l.GetRange(box);
     if (!skip(range))
     {
-      go = WalkLevel(frame, level - 1, range, ray, t0, t1, skip, cell);
+      go = WalkLevel(frame, level - 1, box, range, ray, t0, t1, skip, cell);
     }
     return goOn();
   };
-  WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, l.Size, l.Counts, visit);
+  WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, size, first, last, visit);
   return go;
 }
 
 template <typename Visit>
 void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, double tEnter,
-  double tExit, int size, const int counts[3], Visit& visit)
+  double tExit, int size, const int first[3], const int last[3], Visit& visit)
 {
   const double tMid = tEnter + 1e-9 * (tExit - tEnter);
   int box[3];
   int step[3];
   double tNext[3];
-  double tDelta[3];
+  // The plane a ray leaves box b by along an axis, in cells: (b + ahead) size.
+  double ahead[3];
+  auto planeAt = [&](int a) {
+    return ((box[a] + ahead[a]) * size - origin[a]) / direction[a];
+  };
   for (int a = 0; a < 3; ++a)
   {
     const double p = origin[a] + tMid * direction[a];
-    box[a] = std::clamp(static_cast<int>(std::floor(p / size)), 0, counts[a] - 1);
-    if (direction[a] > 0.0)
-    {
-      step[a] = 1;
-      tNext[a] = ((box[a] + 1.0) * size - origin[a]) / direction[a];
-      tDelta[a] = size / direction[a];
-    }
-    else if (direction[a] < 0.0)
-    {
-      step[a] = -1;
-      tNext[a] = (box[a] * static_cast<double>(size) - origin[a]) / direction[a];
-      tDelta[a] = -size / direction[a];
-    }
-    else
-    {
-      step[a] = 0;
-      tNext[a] = std::numeric_limits<double>::infinity();
-      tDelta[a] = 0.0;
-    }
+    box[a] = std::clamp(static_cast<int>(std::floor(p / size)), first[a], last[a]);
+    step[a] = direction[a] > 0.0 ? 1 : (direction[a] < 0.0 ? -1 : 0);
+    ahead[a] = direction[a] > 0.0 ? 1.0 : 0.0;
+    tNext[a] = step[a] != 0 ? planeAt(a) : std::numeric_limits<double>::infinity();
   }
   double t = tEnter;
   while (t < tExit)
@@ -154,13 +160,13 @@ void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, d
     {
       return;
     }
-    t = tLeave;
+    t = std::max(t, tLeave);
     box[a] += step[a];
-    if (box[a] < 0 || box[a] >= counts[a])
+    if (box[a] < first[a] || box[a] > last[a])
     {
       return;
     }
-    tNext[a] += tDelta[a];
+    tNext[a] = planeAt(a);
   }
 }
 

@@ -1,9 +1,12 @@
 // The CPU ray caster's numerical parts, without a window, each held against
 // an independent reference: the interpolant along a ray against trilinear
 // interpolation itself, the crossings of the iso-value against bisection on
-// a fine sampling.
+// a fine sampling, the walk against the cells that the ray's points lie in.
 #include "Volumes.h"
+#include "vtkQarnVolumeBlockRanges.h"
 #include "vtkQarnVolumeCellMath.h"
+#include "vtkQarnVolumeRayCastFrame.h"
+#include "vtkQarnVolumeRayWalk.h"
 
 #include <vtkImageData.h>
 #include <vtkType.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -230,4 +234,206 @@ TEST(CellMath, CrossingsOfRandomCellsAgreeWithBisection)
     ExpectCrossingsAsBisection(c);
   }
 }
+
+// The frame of a volume of `dims` seen along `direction` in index space,
+// orthographically: device coordinates (x, y) in [-1, 1] span the volume's
+// shadow across the ray, and z in [-1, 1] runs from one side of the volume
+// to the other.
+struct WalkFrame
+{
+  vtkSmartPointer<vtkImageData> Image;
+  vtkQarnVolumeBlockRanges Ranges;
+  vtkQarnVolumeRayCastFrame Frame;
+
+  WalkFrame(const std::array<int, 3>& dims, const Vec3& direction,
+    std::function<double(int, int, int)> value = [](int, int, int) { return 0.0; })
+    : Image(qarn::test::NewVolume(dims, VTK_UNSIGNED_CHAR, value))
+  {
+    this->Ranges.Update(this->Image);
+    this->Frame.SetVolume(this->Image, this->Ranges);
+    // Two unit directions across the ray.
+    const Vec3 d = vtkQarnVolumeCellMath::Normalized(direction);
+    const Vec3 helper = std::abs(d[0]) < 0.9 ? Vec3{ 1, 0, 0 } : Vec3{ 0, 1, 0 };
+    Vec3 across{ d[1] * helper[2] - d[2] * helper[1], d[2] * helper[0] - d[0] * helper[2],
+      d[0] * helper[1] - d[1] * helper[0] };
+    across = vtkQarnVolumeCellMath::Normalized(across);
+    const Vec3 up{ d[1] * across[2] - d[2] * across[1], d[2] * across[0] - d[0] * across[2],
+      d[0] * across[1] - d[1] * across[0] };
+    // Half the volume's extent along each.
+    double halfAcross = 0.0, halfUp = 0.0, halfAlong = 0.0;
+    for (int a = 0; a < 3; ++a)
+    {
+      halfAcross += 0.5 * (dims[a] - 1) * std::abs(across[a]);
+      halfUp += 0.5 * (dims[a] - 1) * std::abs(up[a]);
+      halfAlong += 0.5 * (dims[a] - 1) * std::abs(d[a]);
+    }
+    for (int r = 0; r < 3; ++r)
+    {
+      double* row = this->Frame.NdcToIndex + 4 * r;
+      row[0] = halfAcross * across[r];
+      row[1] = halfUp * up[r];
+      row[2] = 1.1 * halfAlong * d[r];
+      row[3] = 0.5 * (dims[r] - 1);
+    }
+    double* last = this->Frame.NdcToIndex + 12;
+    last[0] = last[1] = last[2] = 0.0;
+    last[3] = 1.0;
+  }
+};
+
+struct VisitedCell
+{
+  double T0, T1;
+  std::array<int, 3> Cell;
+};
+
+std::vector<VisitedCell> WalkCells(const vtkQarnVolumeRayCastFrame& frame,
+  const vtkQarnVolumeRay& ray, const std::function<bool(const double*)>& skipBox)
+{
+  std::vector<VisitedCell> visited;
+  auto skip = [&](const double* range) { return skipBox(range); };
+  auto cell = [&](double t0, double t1, const int c[3]) {
+    visited.push_back({ t0, t1, { c[0], c[1], c[2] } });
+    return true;
+  };
+  vtkQarnVolumeRayWalk::Walk(frame, ray, skip, cell);
+  return visited;
+}
+
+struct WalkDirection
+{
+  const char* Name;
+  Vec3 Direction;
+};
+
+void PrintTo(const WalkDirection& direction, std::ostream* out)
+{
+  *out << direction.Name;
+}
+
+class RayWalk : public testing::TestWithParam<WalkDirection>
+{
+};
+
+TEST_P(RayWalk, VisitsContiguousCellsFromEntryToExit)
+{
+  const Vec3 direction = GetParam().Direction;
+  // Longer than a group of blocks along z, not a whole number of blocks.
+  const std::array<int, 3> dims = { 21, 12, 140 };
+  WalkFrame w(dims, direction);
+  const vtkQarnVolumeRayCastFrame& frame = w.Frame;
+  int rays = 0;
+  for (int i = -15; i <= 15; ++i)
+  {
+    for (int j = -15; j <= 15; ++j)
+    {
+      vtkQarnVolumeRay ray;
+      // Off the cells' faces, and through some of their edges and corners.
+      if (!vtkQarnVolumeRayWalk::StartRay(frame, i / 15.3, j / 14.1, ray))
+      {
+        continue;
+      }
+      ++rays;
+      const std::string where = "ray " + std::to_string(i) + ", " + std::to_string(j);
+      // Entry and exit on the box.
+      for (const double t : { ray.Enter, ray.Exit })
+      {
+        const Vec3 p = ray.At(t);
+        bool onFace = false;
+        for (int a = 0; a < 3; ++a)
+        {
+          EXPECT_GE(p[a], -1e-9) << where;
+          EXPECT_LE(p[a], dims[a] - 1 + 1e-9) << where;
+          onFace = onFace || std::abs(p[a]) < 1e-9 || std::abs(p[a] - (dims[a] - 1)) < 1e-9;
+        }
+        EXPECT_TRUE(onFace || t == 0.0 || t == 1.0) << where << " enters or leaves inside the box";
+      }
+
+      const auto visited = WalkCells(frame, ray, [](const double*) { return false; });
+      ASSERT_FALSE(visited.empty()) << where;
+      EXPECT_EQ(visited.front().T0, ray.Enter) << where;
+      EXPECT_EQ(visited.back().T1, ray.Exit) << where;
+      for (std::size_t k = 0; k < visited.size(); ++k)
+      {
+        const VisitedCell& v = visited[k];
+        EXPECT_LT(v.T0, v.T1) << where << ", cell " << k;
+        const Vec3 middle = ray.At(0.5 * (v.T0 + v.T1));
+        for (int a = 0; a < 3; ++a)
+        {
+          EXPECT_GE(middle[a], v.Cell[a] - 1e-9) << where << ", cell " << k << ", axis " << a;
+          EXPECT_LE(middle[a], v.Cell[a] + 1 + 1e-9) << where << ", cell " << k << ", axis " << a;
+        }
+        if (k == 0)
+        {
+          continue;
+        }
+        const VisitedCell& previous = visited[k - 1];
+        EXPECT_EQ(v.T0, previous.T1) << where << ", cell " << k;
+        // The next cell across a face, an edge or a corner, in the ray's
+        // way: a box's walk ends on its own faces, where the next box's
+        // walk takes over.
+        int moved = 0;
+        for (int a = 0; a < 3; ++a)
+        {
+          const int step = v.Cell[a] - previous.Cell[a];
+          const int way = direction[a] > 0 ? 1 : (direction[a] < 0 ? -1 : 0);
+          EXPECT_TRUE(step == 0 || step == way) << where << ", cell " << k << ", axis " << a;
+          moved += step != 0;
+        }
+        EXPECT_GT(moved, 0) << where << ", cell " << k << " visited twice in a row";
+      }
+    }
+  }
+  EXPECT_GT(rays, 200) << "the rays must meet the volume";
+}
+
+TEST_P(RayWalk, SkipsOnlyBoxesThatHoldNothing)
+{
+  // One bright voxel on the border of blocks and of groups of blocks: every
+  // cell that has it as a corner must be visited when empty boxes are skipped.
+  const std::array<int, 3> dims = { 21, 12, 140 };
+  const Vec3 direction = GetParam().Direction;
+  WalkFrame w(dims, direction, [](int x, int y, int z) { return x == 8 && y == 8 && z == 64 ? 1.0 : 0.0; });
+  int throughTheVoxel = 0;
+  for (int i = -40; i <= 40; ++i)
+  {
+    for (int j = -40; j <= 40; ++j)
+    {
+      vtkQarnVolumeRay ray;
+      if (!vtkQarnVolumeRayWalk::StartRay(w.Frame, i / 40.3, j / 40.1, ray))
+      {
+        continue;
+      }
+      auto holdsVoxel = [](const VisitedCell& v) {
+        return v.Cell[0] >= 7 && v.Cell[0] <= 8 && v.Cell[1] >= 7 && v.Cell[1] <= 8 &&
+          v.Cell[2] >= 63 && v.Cell[2] <= 64;
+      };
+      const auto all = WalkCells(w.Frame, ray, [](const double*) { return false; });
+      const auto kept = WalkCells(w.Frame, ray, [](const double* range) { return range[1] <= 0.0; });
+      for (const VisitedCell& v : all)
+      {
+        if (!holdsVoxel(v))
+        {
+          continue;
+        }
+        ++throughTheVoxel;
+        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+          [&](const VisitedCell& k) { return k.Cell == v.Cell && k.T0 == v.T0 && k.T1 == v.T1; }))
+          << "ray " << i << ", " << j << " skips cell " << v.Cell[0] << ", " << v.Cell[1] << ", "
+          << v.Cell[2];
+      }
+      EXPECT_LE(kept.size(), all.size());
+    }
+  }
+  EXPECT_GT(throughTheVoxel, 0) << "no ray passes by the voxel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, RayWalk,
+  testing::Values(WalkDirection{ "PlusX", { 1, 0, 0 } }, WalkDirection{ "MinusY", { 0, -1, 0 } },
+    WalkDirection{ "PlusZ", { 0, 0, 1 } }, WalkDirection{ "MinusZ", { 0, 0, -1 } },
+    WalkDirection{ "DiagonalXY", { 1, 1, 0 } },
+    WalkDirection{ "DiagonalMinusXYZ", { -1, -1, -1 } },
+    WalkDirection{ "Oblique", { 0.3, -0.7, 0.5 } },
+    WalkDirection{ "ObliqueMinus", { -0.45, 0.2, -0.9 } }),
+  [](const testing::TestParamInfo<WalkDirection>& info) { return info.param.Name; });
 }
