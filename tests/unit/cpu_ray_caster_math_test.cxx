@@ -1,15 +1,26 @@
-// The CPU ray caster's numerical parts, without a window, each held against
-// an independent reference: the interpolant along a ray against trilinear
-// interpolation itself, the crossings of the iso-value against bisection on
-// a fine sampling, the walk against the cells that the ray's points lie in.
+// The CPU ray caster's parts, without a window. The numerical ones are each
+// held against an independent reference: the interpolant along a ray
+// against trilinear interpolation itself, the crossings of the iso-value
+// against bisection on a fine sampling, the walk against the cells that the
+// ray's points lie in. Then what the mapper reports for inputs it draws
+// nothing of.
 #include "Volumes.h"
+#include "vtkQarnCPUVolumeRayCastMapper.h"
 #include "vtkQarnVolumeBlockRanges.h"
 #include "vtkQarnVolumeCellMath.h"
 #include "vtkQarnVolumeRayCastFrame.h"
 #include "vtkQarnVolumeRayWalk.h"
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkContourValues.h>
 #include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkRenderer.h>
 #include <vtkType.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
 
 #include <gtest/gtest.h>
 
@@ -436,4 +447,94 @@ INSTANTIATE_TEST_SUITE_P(Directions, RayWalk,
     WalkDirection{ "Oblique", { 0.3, -0.7, 0.5 } },
     WalkDirection{ "ObliqueMinus", { -0.45, 0.2, -0.9 } }),
   [](const testing::TestParamInfo<WalkDirection>& info) { return info.param.Name; });
+}
+
+namespace
+{
+// What the mapper says about inputs it ends a frame on before it needs a
+// window: nothing for nothing to draw, an error for what it cannot draw.
+struct MapperInput
+{
+  const char* Name;
+  std::function<vtkSmartPointer<vtkImageData>()> Image;
+  std::function<void(vtkQarnCPUVolumeRayCastMapper*, vtkVolumeProperty*)> Set;
+  bool Error;
+};
+
+void PrintTo(const MapperInput& input, std::ostream* out)
+{
+  *out << input.Name;
+}
+
+class MapperInputs : public testing::TestWithParam<MapperInput>
+{
+};
+
+TEST_P(MapperInputs, ErrorOnlyForWhatCannotBeDrawn)
+{
+  const MapperInput& input = GetParam();
+  vtkNew<vtkQarnCPUVolumeRayCastMapper> mapper;
+  mapper->SetBlendModeToIsoSurface();
+  vtkNew<vtkVolumeProperty> property;
+  property->GetIsoSurfaceValues()->SetValue(0, 1.0);
+  input.Set(mapper, property);
+  mapper->SetInputData(input.Image());
+  vtkNew<vtkVolume> volume;
+  volume->SetMapper(mapper);
+  volume->SetProperty(property);
+  vtkNew<vtkRenderer> renderer;
+  int errors = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&errors);
+  counter->SetCallback([](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
+  mapper->AddObserver(vtkCommand::ErrorEvent, counter);
+  mapper->Render(renderer, volume);
+  EXPECT_EQ(errors, input.Error ? 1 : 0);
+}
+
+vtkSmartPointer<vtkImageData> NewImage(const std::array<int, 3>& dims, int type, int components = 1)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(dims.data());
+  image->AllocateScalars(type, components);
+  return image;
+}
+
+const auto Cube = [] { return NewImage({ 4, 4, 4 }, VTK_UNSIGNED_SHORT); };
+const auto Unchanged = [](vtkQarnCPUVolumeRayCastMapper*, vtkVolumeProperty*) {};
+
+INSTANTIATE_TEST_SUITE_P(Cpu, MapperInputs,
+  testing::Values(
+    MapperInput{ "EmptyImage", [] { return vtkSmartPointer<vtkImageData>::New(); }, Unchanged, false },
+    MapperInput{ "OneSliceThick", [] { return NewImage({ 4, 4, 1 }, VTK_SHORT); }, Unchanged, false },
+    MapperInput{ "NoIsoValue", Cube,
+      [](vtkQarnCPUVolumeRayCastMapper*, vtkVolumeProperty* p) {
+        p->GetIsoSurfaceValues()->SetNumberOfContours(0);
+      },
+      false },
+    MapperInput{ "TransparentSurface", Cube,
+      [](vtkQarnCPUVolumeRayCastMapper*, vtkVolumeProperty* p) {
+        vtkNew<vtkPiecewiseFunction> clear;
+        clear->AddPoint(0.0, 0.0);
+        p->SetScalarOpacity(clear);
+      },
+      false },
+    MapperInput{ "FloatScalars", [] { return NewImage({ 4, 4, 4 }, VTK_FLOAT); }, Unchanged, true },
+    MapperInput{ "SixtyFourBitScalars", [] { return NewImage({ 4, 4, 4 }, VTK_LONG_LONG); },
+      Unchanged, true },
+    MapperInput{ "TwoComponents", [] { return NewImage({ 4, 4, 4 }, VTK_UNSIGNED_CHAR, 2); },
+      Unchanged, true },
+    MapperInput{ "NoScalars",
+      [] {
+        auto image = vtkSmartPointer<vtkImageData>::New();
+        image->SetDimensions(4, 4, 4);
+        return image;
+      },
+      Unchanged, true },
+    MapperInput{ "CompositeBlend", Cube,
+      [](vtkQarnCPUVolumeRayCastMapper* m, vtkVolumeProperty*) { m->SetBlendModeToComposite(); },
+      true },
+    MapperInput{ "Cropping", Cube,
+      [](vtkQarnCPUVolumeRayCastMapper* m, vtkVolumeProperty*) { m->CroppingOn(); }, true }),
+  [](const testing::TestParamInfo<MapperInput>& info) { return info.param.Name; });
 }
