@@ -48,7 +48,7 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 
     // Until the window is closed, the key observer holding the iso-value.
     vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
-    keyCallback->IsoFunction = &scene->IsoFunction;
+    keyCallback->Property = scene->Property;
     keyCallback->IsoValue = iso;
     qarn::ShowUntilClosed(call, scene, keyCallback);
   });

@@ -104,7 +104,7 @@ struct SurfaceScene
     qarn::OpenWindow(this->Window);
     qarn::StartInteraction(this->Window);
 
-    this->KeyCallback->IsoFunction = &this->Viewer.IsoFunction;
+    this->KeyCallback->Property = this->Viewer.Property;
     this->KeyCallback->IsoValue = isoValue;
     this->Window.Interactor->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
 
