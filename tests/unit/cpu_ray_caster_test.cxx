@@ -7,6 +7,9 @@
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
 #include <vtkCamera.h>
+#include <vtkDataArray.h>
+#include <vtkInformation.h>
+#include <vtkPointData.h>
 #include <vtkImageData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -151,5 +154,25 @@ TEST(CpuRayCaster, LowerResolutionOnlyWhileInteracting)
   scene.Window.RenderWindow->SetDesiredUpdateRate(interactor->GetStillUpdateRate());
   scene.Window.RenderWindow->Render();
   EXPECT_EQ(mapper->GetLastImageSampleDistance(), 1);
+}
+}
+
+namespace
+{
+TEST(CpuRayCaster, NoPassOverTheVolumeForItsRange)
+{
+  // The block ranges are the caster's one pass over V; the scalar range
+  // that a vtkDataArray computes is cached in its information, so a second
+  // pass would leave it there.
+  const auto image = Ball{ 32, 2000.0 }.NewImage();
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  ASSERT_FALSE(scalars->GetInformation()->Has(vtkAbstractArray::PER_COMPONENT()));
+  SurfaceScene scene(image, 1000.0, RayCaster::Cpu);
+  StartWindow(scene.Window);
+  EXPECT_FALSE(IsBackground(PixelAt(scene.Window.RenderWindow, 320, 240))) << "no ball drawn";
+  EXPECT_FALSE(scalars->GetInformation()->Has(vtkAbstractArray::PER_COMPONENT()));
+  // The check itself: computing the range leaves it there.
+  image->GetScalarRange();
+  EXPECT_TRUE(scalars->GetInformation()->Has(vtkAbstractArray::PER_COMPONENT()));
 }
 }
