@@ -24,11 +24,12 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
     // Trilinear sampling, each ray keeping its largest scalar value, shown
     // through the property's default transfer functions or, given a display
     // range, grey and opacity ramps over it.
-    const qarn::RayCaster kind = qarn::ChooseRayCaster(
-      qarn::RayCaster::FixedPoint, call.Display, call.Image->GetDimensions());
-    auto scene = std::make_unique<qarn::mip::MipScene>(call.Image, kind, call.TakeConnection());
     double range[2];
-    if (qarn::GetDisplayRange(call.Options, call.Image, range))
+    const bool hasRange = qarn::GetDisplayRange(call.Options, call.Image, range);
+    const qarn::RayCaster kind = qarn::ChooseRayCaster(
+      qarn::RayCaster::FixedPoint, call.Display, call.Image, hasRange ? range : nullptr);
+    auto scene = std::make_unique<qarn::mip::MipScene>(call.Image, kind, call.TakeConnection());
+    if (hasRange)
     {
       qarn::SetGreyRamp(scene->Property, range);
       qarn::SetOpacityRamp(scene->Property, range);

@@ -28,9 +28,10 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 
     // Trilinear sampling, shading, each ray stopping at the surface where the
     // volume takes the iso-value: the GPU ray caster on hardware OpenGL, our
-    // CPU one on software OpenGL.
+    // CPU one on software OpenGL or where the GPU one would lose the data's
+    // contrast, and with it the surface.
     const qarn::RayCaster kind =
-      qarn::ChooseRayCaster(qarn::RayCaster::Cpu, call.Display, call.Image->GetDimensions());
+      qarn::ChooseRayCaster(qarn::RayCaster::Cpu, call.Display, call.Image);
     auto scene =
       std::make_unique<qarn::surface::SurfaceScene>(call.Image, iso, kind, call.TakeConnection());
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -96,8 +97,52 @@ TEST(RayCaster, SoftwareOpenGLGetsEachViewersCpuCaster)
   {
     GTEST_SKIP() << "this display has no software OpenGL renderer";
   }
-  const int dims[3] = { 64, 64, 64 };
-  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::FixedPoint, probe, dims), RayCaster::FixedPoint);
-  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, probe, dims), RayCaster::Cpu);
+  const auto image = NewColumn(0, 1000);
+  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::FixedPoint, probe, image), RayCaster::FixedPoint);
+  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, probe, image), RayCaster::Cpu);
+}
+}
+
+namespace
+{
+constexpr double Offset = 67108864.0; // 2^26
+
+TEST(RayCasterChoice, GpuOnlyWhereItHoldsTheContrastShown)
+{
+  struct Case
+  {
+    const char* Name;
+    int Type;
+    double Low, High;
+    std::vector<double> DisplayRange;
+    bool Holds;
+  };
+  const Case cases[] = {
+    { "uint16", VTK_UNSIGNED_SHORT, 0.0, 65535.0, {}, true },
+    { "int32 of CT", VTK_INT, -1024.0, 3071.0, {}, true },
+    { "int32 up to 2^24", VTK_INT, 0.0, 16777216.0, {}, true },
+    { "uint32 over its whole range", VTK_UNSIGNED_INT, 0.0, 4.0e9, {}, true },
+    { "int32 of 4 on 2^26", VTK_INT, Offset, Offset + 4.0, {}, false },
+    { "int32 of 4 on 2^26 shown over it", VTK_INT, Offset, Offset + 4.0, { Offset, Offset + 4.0 },
+      false },
+    { "int32 of 4 on 2^26 shown over 0..2^27", VTK_INT, Offset, Offset + 4.0,
+      { 0.0, 2.0 * Offset }, true },
+    { "int32 of 10^6 shown over 100 at 2^29", VTK_INT, 0.0, 1.0e6,
+      { 536870912.0, 536870912.0 + 100.0 }, false },
+    { "uint32 of 4000 on 3e9", VTK_UNSIGNED_INT, 3.0e9, 3.0e9 + 4000.0, {}, false },
+  };
+  for (const Case& c : cases)
+  {
+    const auto image = NewVolume({ 4, 4, 4 }, c.Type,
+      [&](int x, int, int) { return x == 0 ? c.Low : c.High; });
+    const double* range = c.DisplayRange.empty() ? nullptr : c.DisplayRange.data();
+    EXPECT_EQ(qarn::GpuHoldsContrast(image, range), c.Holds) << c.Name;
+    qarn::DisplayProbe hardware;
+    hardware.Renderer = "NVIDIA GeForce RTX 3060/PCIe/SSE2";
+    hardware.Max3DTextureSize = 2048;
+    EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, hardware, image, range),
+      c.Holds ? RayCaster::Gpu : RayCaster::Cpu)
+      << c.Name;
+  }
 }
 }
