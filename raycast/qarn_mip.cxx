@@ -23,11 +23,13 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 
     // Trilinear sampling, each ray keeping its largest scalar value, shown
     // through the property's default transfer functions or, given a display
-    // range, grey and opacity ramps over it.
+    // range, grey and opacity ramps over it: the GPU ray caster on hardware
+    // OpenGL, our CPU one on software OpenGL or where the GPU one would lose
+    // the contrast shown.
     double range[2];
     const bool hasRange = qarn::GetDisplayRange(call.Options, call.Image, range);
     const qarn::RayCaster kind = qarn::ChooseRayCaster(
-      qarn::RayCaster::FixedPoint, call.Display, call.Image, hasRange ? range : nullptr);
+      qarn::RayCaster::Cpu, call.Display, call.Image, hasRange ? range : nullptr);
     auto scene = std::make_unique<qarn::mip::MipScene>(call.Image, kind, call.TakeConnection());
     if (hasRange)
     {
