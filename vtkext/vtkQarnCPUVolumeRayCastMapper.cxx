@@ -2,7 +2,6 @@
 
 #include "vtkQarnVolumeCellMath.h"
 
-#include <vtkCamera.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkObjectFactory.h>
