@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
   if (argc <= 2)
   {
     std::printf("mip    ray caster chosen on this display: %s\n",
-      qarn::bench::RayCasterName(qarn::ChooseRayCaster(qarn::RayCaster::FixedPoint,
+      qarn::bench::RayCasterName(qarn::ChooseRayCaster(qarn::RayCaster::Cpu,
         qarn::ProbeDisplay(std::getenv("DISPLAY")), nullptr)));
     std::printf("mip    ray casters side by side, each run pinned to 2 cores (taskset -c 0,1)\n");
     return qarn::bench::RunSideBySide(argv[0], argc == 2 ? argv[1] : ".", "mip", { "256", "512", "ct" }) > 0;

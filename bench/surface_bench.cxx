@@ -21,6 +21,7 @@
 //                                        one case, one result line
 //   surface_bench --choose               times the ray caster choice itself
 #include "BenchSupport.h"
+#include "FixedPointIsosurface.h"
 #include "Frames.h"
 #include "RayCastMapper.h"
 #include "SurfaceKeyCallback.h"
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace
@@ -54,13 +56,19 @@ int RunCase(qarn::RayCaster kind, const std::string& volume, const char* png)
   {
     return 2;
   }
-  image->GetScalarRange(); // computed once, as the host's array would be before the call
   const double isoValue = volume == "ct" ? 500.0 : 1000.0;
 
-  // qarn_surface's own scene and key observer, with the ray caster given.
+  // qarn_surface's own scene and key observer, with the ray caster given;
+  // the fixed-point caster draws its stand-in.
   qarn::surface::SurfaceScene scene(image, isoValue, kind);
+  std::unique_ptr<qarn::bench::FixedPointIsosurface> fixedPoint;
+  if (kind == qarn::RayCaster::FixedPoint)
+  {
+    fixedPoint = std::make_unique<qarn::bench::FixedPointIsosurface>(
+      scene.Mapper, scene.Property, image->GetScalarRange()[0], scene.Window.Renderer);
+  }
   vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
-  keyCallback->IsoFunction = &scene.IsoFunction;
+  keyCallback->Property = scene.Property;
   keyCallback->IsoValue = isoValue;
   scene.Window.Interactor->AddObserver(vtkCommand::KeyPressEvent, keyCallback, 0.0);
 

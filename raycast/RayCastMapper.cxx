@@ -4,11 +4,13 @@
 
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkImageMirrorPad.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkVolume.h>
+#include <vtkPointData.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +18,42 @@
 
 namespace qarn
 {
-RayCaster ChooseRayCaster(RayCaster software, const DisplayProbe& display, const int* dims)
+RayCaster ChooseRayCaster(
+  RayCaster software, const DisplayProbe& display, vtkImageData* image, const double* displayRange)
 {
-  return ChooseRayCaster(software, display.Renderer, display.Max3DTextureSize, dims);
+  const RayCaster kind = ChooseRayCaster(
+    software, display.Renderer, display.Max3DTextureSize, image ? image->GetDimensions() : nullptr);
+  return kind == RayCaster::Gpu && image && !GpuHoldsContrast(image, displayRange) ? software
+                                                                                   : kind;
 }
 
-RayCaster ChooseRayCaster(
-  RayCasterChoice choice, RayCaster software, const DisplayProbe& display, const int* dims)
+bool GpuHoldsContrast(vtkImageData* image, const double* displayRange)
+{
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  const int type = image->GetScalarType();
+  if (!scalars || (type != VTK_INT && type != VTK_UNSIGNED_INT))
+  {
+    return true;
+  }
+  double range[2];
+  scalars->GetFiniteRange(range, 0);
+  double magnitude = std::max(std::abs(range[0]), std::abs(range[1]));
+  double shown = range[1] - range[0];
+  if (displayRange)
+  {
+    magnitude = std::max({ magnitude, std::abs(displayRange[0]), std::abs(displayRange[1]) });
+    shown = displayRange[1] - displayRange[0];
+  }
+  // The float spacing at that magnitude: 2^(exponent - 24), for a mantissa
+  // in [0.5, 1).
+  int exponent = 0;
+  std::frexp(magnitude, &exponent);
+  const double spacing = exponent > 24 ? std::ldexp(1.0, exponent - 24) : 0.0;
+  return spacing <= shown / 1024.0;
+}
+
+RayCaster ChooseRayCaster(RayCasterChoice choice, RayCaster software, const DisplayProbe& display,
+  vtkImageData* image, const double* displayRange)
 {
   switch (choice)
   {
@@ -30,7 +61,7 @@ RayCaster ChooseRayCaster(
     case RayCasterChoice::Gpu: return RayCaster::Gpu;
     case RayCasterChoice::Auto: break;
   }
-  return ChooseRayCaster(software, display, dims);
+  return ChooseRayCaster(software, display, image, displayRange);
 }
 
 RayCaster ChooseRayCaster(

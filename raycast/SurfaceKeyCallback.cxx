@@ -1,10 +1,11 @@
 #include "SurfaceKeyCallback.h"
 
-#include "IsosurfaceFunction.h"
 #include "Snapshot.h"
 #include "ViewerWindow.h"
 
+#include <vtkContourValues.h>
 #include <vtkRenderWindowInteractor.h>
+#include <vtkVolumeProperty.h>
 
 namespace qarn::surface
 {
@@ -23,7 +24,7 @@ void vtkKeyCallback::Execute(vtkObject* caller, unsigned long, void*)
     case 'd': WriteSnapshot(interactor->GetRenderWindow()); return;
     default: return;
   }
-  this->IsoFunction->SetIsoValue(this->IsoValue);
+  this->Property->GetIsoSurfaceValues()->SetValue(0, this->IsoValue);
   interactor->GetRenderWindow()->Render();
 }
 }

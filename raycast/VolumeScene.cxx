@@ -2,6 +2,7 @@
 
 #include "TransferFunctions.h"
 
+#include <vtkContourValues.h>
 #include <vtkImageData.h>
 
 #include <utility>
@@ -45,11 +46,10 @@ namespace surface
 SurfaceScene::SurfaceScene(
   vtkImageData* image, double isoValue, RayCaster kind, XDisplayConnection display)
   : VolumeScene(image, kind, std::move(display))
-  , IsoFunction(this->Kind, this->Property, image->GetScalarRange())
 {
   this->Property->ShadeOn(0);
-  this->IsoFunction.SetIsoValue(isoValue);
-  this->Mapper->SetBlendMode(this->IsoFunction.GetBlendMode());
+  this->Property->GetIsoSurfaceValues()->SetValue(0, isoValue);
+  this->Mapper->SetBlendModeToIsoSurface();
 }
 }
 }

@@ -1,7 +1,6 @@
 #ifndef qarn_VolumeScene_h
 #define qarn_VolumeScene_h
 
-#include "IsosurfaceFunction.h"
 #include "RayCastMapper.h"
 #include "ViewerWindow.h"
 
@@ -56,17 +55,14 @@ struct MipScene : VolumeScene
 
 namespace surface
 {
-// qarn_surface's scene: shaded, each ray stopping at the surface where the
-// volume takes the iso-value that IsoFunction holds. The function goes
-// before the window objects rather than after the volume and the mapper:
-// the property holds the opacity step the function gave it, so among these
-// the order of release is immaterial.
+// qarn_surface's scene: shaded, in the isosurface blend mode, each ray
+// stopping at the surface where the volume takes the iso-value that the
+// volume property holds as its first isosurface value. With the GPU caster
+// and our CPU one.
 struct SurfaceScene : VolumeScene
 {
   SurfaceScene(vtkImageData* image, double isoValue, RayCaster kind,
     XDisplayConnection display = XDisplayConnection());
-
-  IsosurfaceFunction IsoFunction;
 };
 }
 }

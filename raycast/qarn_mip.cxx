@@ -28,13 +28,13 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
     // through the property's default transfer functions or, given a display
     // range, at the grey of a ramp over it, or a colour map's colours over
     // the display range or the default grey's: unless 'RayCaster' says
-    // which, the GPU ray caster on hardware OpenGL, VTK's fixed-point one on
-    // software OpenGL.
-    const qarn::RayCaster kind = qarn::ChooseRayCaster(call.Options.RayCaster,
-      qarn::RayCaster::FixedPoint, call.Display, call.Image->GetDimensions());
-    auto scene = std::make_unique<qarn::mip::MipScene>(call.Image, kind, call.TakeConnection());
+    // which, the GPU ray caster on hardware OpenGL, our CPU one on software
+    // OpenGL or where the GPU one would lose the contrast shown.
     double range[2] = { qarn::DefaultGreyRange[0], qarn::DefaultGreyRange[1] };
     const bool ranged = qarn::GetDisplayRange(call.Options, call.Image, range);
+    const qarn::RayCaster kind = qarn::ChooseRayCaster(call.Options.RayCaster,
+      qarn::RayCaster::Cpu, call.Display, call.Image, ranged ? range : nullptr);
+    auto scene = std::make_unique<qarn::mip::MipScene>(call.Image, kind, call.TakeConnection());
     if (!call.Options.Colormap.empty())
     {
       qarn::SetColormapRamp(scene->Property, range, call.Options.Colormap);

@@ -29,9 +29,10 @@ function qarn_mip(varargin)
 %                    percentile, so that a few extreme voxels do not set it
 %     'RayCaster', name  the ray caster that draws the projection: 'auto'
 %                    (the default) VTK's GPU caster on a hardware OpenGL
-%                    driver, VTK's fixed-point CPU caster on a software one
-%                    (Mesa's llvmpipe) and for a V larger than the driver's
-%                    3-D textures; 'cpu' the project's own CPU caster on any
+%                    driver, the project's own CPU caster on a software one
+%                    (Mesa's llvmpipe), for a V larger than the driver's
+%                    3-D textures and for 32-bit data whose contrast the GPU
+%                    caster would lose; 'cpu' the project's own CPU caster on any
 %                    display; 'gpu' VTK's GPU caster, for a V whose every
 %                    dimension fits in one 3-D texture of the driver
 %     'Colormap', M  the colours of M, an N-by-3 matrix of rows [r g b] in

@@ -30,9 +30,10 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 
     // Trilinear sampling, shading, each ray stopping at the surface where the
     // volume takes the iso-value: unless 'RayCaster' says which, the GPU ray
-    // caster on hardware OpenGL, our CPU one on software OpenGL.
+    // caster on hardware OpenGL, our CPU one on software OpenGL or where the
+    // GPU one would lose the data's contrast, and with it the surface.
     const qarn::RayCaster kind = qarn::ChooseRayCaster(
-      call.Options.RayCaster, qarn::RayCaster::Cpu, call.Display, call.Image->GetDimensions());
+      call.Options.RayCaster, qarn::RayCaster::Cpu, call.Display, call.Image);
     auto scene =
       std::make_unique<qarn::surface::SurfaceScene>(call.Image, iso, kind, call.TakeConnection());
 
@@ -50,7 +51,7 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[])
 
     // Until the window is closed, the key observer holding the iso-value.
     vtkNew<qarn::surface::vtkKeyCallback> keyCallback;
-    keyCallback->IsoFunction = &scene->IsoFunction;
+    keyCallback->Property = scene->Property;
     keyCallback->IsoValue = iso;
     qarn::ShowUntilClosed(call, scene, keyCallback);
   });

@@ -1,663 +1,20 @@
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
-#include <vtkCamera.h>
-#include <vtkColorTransferFunction.h>
-#include <vtkContourValues.h>
+#include "vtkQarnVolumeCellMath.h"
+
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
-#include <vtkLight.h>
-#include <vtkLightCollection.h>
-#include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
-#include <vtkPiecewiseFunction.h>
+#include <vtkPlaneCollection.h>
 #include <vtkPointData.h>
 #include <vtkRayCastImageDisplayHelper.h>
 #include <vtkRenderer.h>
-#include <vtkSMPTools.h>
 #include <vtkVolume.h>
-#include <vtkVolumeProperty.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <limits>
 
 vtkStandardNewMacro(vtkQarnCPUVolumeRayCastMapper);
-
-namespace
-{
-using Vec3 = std::array<double, 3>;
-
-double Dot(const Vec3& a, const Vec3& b)
-{
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Vec3 Normalized(const Vec3& v)
-{
-  const double length = std::sqrt(Dot(v, v));
-  return length > 0.0 ? Vec3{ v[0] / length, v[1] / length, v[2] / length } : Vec3{ 0, 0, 0 };
-}
-
-// What the rays of one frame share. Positions are in index space, where voxel
-// (i, j, k) sits at the point (i, j, k) and the volume spans [0, Dims - 1].
-struct FrameSetup
-{
-  int Dims[3];
-  std::ptrdiff_t Strides[3];
-  double Spacing[3];
-  // The skipping levels, fine to coarse: blocks of cells, groups of blocks.
-  struct Level
-  {
-    int Size; // in cells
-    int Counts[3];
-    const double* Range;
-  } Levels[2];
-  bool Isosurface;
-  double IsoValue;
-  // Colour and opacity of the isosurface, the same for every crossing.
-  double IsoColor[3];
-  double IsoOpacity;
-  // MIP: the property's colour and opacity, premultiplied, tabulated at
-  // TableSize values evenly over the data's range, as VTK's ray casters
-  // tabulate their transfer functions.
-  static constexpr int TableSize = 4096;
-  const float* Table;
-  double TableMinimum, TableStep;
-  // Shading, as the headlight of VTK's GPU ray caster lights a surface.
-  bool Shade;
-  double Ambient, Diffuse, Specular, SpecularPower;
-  double LightDiffuse[3], LightSpecular[3];
-  bool TwoSidedLighting;
-  // NDC (x, y, z, 1) to index space, homogeneous.
-  double NdcToIndex[16];
-  int ImageOrigin[2];
-  int ImageViewportSize[2];
-  int ImageInUseSize[2];
-};
-
-unsigned char ToByte(double value)
-{
-  return static_cast<unsigned char>(255.0 * std::clamp(value, 0.0, 1.0) + 0.5);
-}
-
-// The trilinear interpolant inside one cell along a ray segment, as the cubic
-// A u^3 + B u^2 + C u + D of the distance u along the segment.
-struct Cubic
-{
-  double A, B, C, D;
-
-  double operator()(double u) const { return ((this->A * u + this->B) * u + this->C) * u + this->D; }
-};
-
-template <typename T>
-class RayCastWorker
-{
-public:
-  RayCastWorker(const FrameSetup& frame, const T* voxels, unsigned char* image)
-    : Frame(frame)
-    , Voxels(voxels)
-    , Image(image)
-  {
-  }
-
-  void operator()(vtkIdType rowBegin, vtkIdType rowEnd) const
-  {
-    for (vtkIdType row = rowBegin; row < rowEnd; ++row)
-    {
-      for (int column = 0; column < this->Frame.ImageInUseSize[0]; ++column)
-      {
-        unsigned char* pixel = this->Image + 4 * (row * this->Frame.ImageInUseSize[0] + column);
-        this->CastRay(column, static_cast<int>(row), pixel);
-      }
-    }
-  }
-
-private:
-  const FrameSetup& Frame;
-  const T* const Voxels;
-  unsigned char* const Image;
-
-  double Voxel(std::ptrdiff_t offset) const { return static_cast<double>(this->Voxels[offset]); }
-
-  std::ptrdiff_t Offset(int i, int j, int k) const
-  {
-    return i * this->Frame.Strides[0] + j * this->Frame.Strides[1] + k * this->Frame.Strides[2];
-  }
-
-  // The cell that holds p, and p's place in it, each coordinate in [0, 1].
-  void Locate(const Vec3& p, int cell[3], double w[3]) const
-  {
-    for (int a = 0; a < 3; ++a)
-    {
-      cell[a] = std::clamp(static_cast<int>(std::floor(p[a])), 0, this->Frame.Dims[a] - 2);
-      w[a] = p[a] - cell[a];
-    }
-  }
-
-  // The interpolated value at p, inside the volume.
-  double Interpolate(const Vec3& p) const
-  {
-    int cell[3];
-    double w[3];
-    this->Locate(p, cell, w);
-    const std::ptrdiff_t o = this->Offset(cell[0], cell[1], cell[2]);
-    const std::ptrdiff_t* s = this->Frame.Strides;
-    const double c00 = this->Voxel(o) + w[0] * (this->Voxel(o + s[0]) - this->Voxel(o));
-    const double c10 =
-      this->Voxel(o + s[1]) + w[0] * (this->Voxel(o + s[1] + s[0]) - this->Voxel(o + s[1]));
-    const double c01 =
-      this->Voxel(o + s[2]) + w[0] * (this->Voxel(o + s[2] + s[0]) - this->Voxel(o + s[2]));
-    const double c11 = this->Voxel(o + s[2] + s[1]) +
-      w[0] * (this->Voxel(o + s[2] + s[1] + s[0]) - this->Voxel(o + s[2] + s[1]));
-    const double c0 = c00 + w[1] * (c10 - c00);
-    const double c1 = c01 + w[1] * (c11 - c01);
-    return c0 + w[2] * (c1 - c0);
-  }
-
-  // The gradient of the volume at p in index units, from central differences
-  // at the eight corners of p's cell interpolated trilinearly (the edge voxel
-  // repeated past the border), as VTK's GPU ray caster takes it.
-  Vec3 Gradient(const Vec3& p) const
-  {
-    int cell[3];
-    double w[3];
-    this->Locate(p, cell, w);
-    Vec3 gradient{ 0, 0, 0 };
-    for (int corner = 0; corner < 8; ++corner)
-    {
-      const int c[3] = { cell[0] + (corner & 1), cell[1] + ((corner >> 1) & 1),
-        cell[2] + ((corner >> 2) & 1) };
-      double weight = 1.0;
-      for (int a = 0; a < 3; ++a)
-      {
-        weight *= (c[a] == cell[a]) ? 1.0 - w[a] : w[a];
-      }
-      for (int a = 0; a < 3; ++a)
-      {
-        int lo[3] = { c[0], c[1], c[2] };
-        int hi[3] = { c[0], c[1], c[2] };
-        lo[a] = std::max(c[a] - 1, 0);
-        hi[a] = std::min(c[a] + 1, this->Frame.Dims[a] - 1);
-        gradient[a] += weight * 0.5 *
-          (this->Voxel(this->Offset(hi[0], hi[1], hi[2])) -
-            this->Voxel(this->Offset(lo[0], lo[1], lo[2])));
-      }
-    }
-    return gradient;
-  }
-
-  void CastRay(int column, int row, unsigned char* pixel) const
-  {
-    pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;
-    const FrameSetup& f = this->Frame;
-    const double ndcX = 2.0 * (f.ImageOrigin[0] + column + 0.5) / f.ImageViewportSize[0] - 1.0;
-    const double ndcY = 2.0 * (f.ImageOrigin[1] + row + 0.5) / f.ImageViewportSize[1] - 1.0;
-    Vec3 nearPoint, farPoint;
-    if (!this->Unproject(ndcX, ndcY, -1.0, nearPoint) || !this->Unproject(ndcX, ndcY, 1.0, farPoint))
-    {
-      return;
-    }
-    const Vec3 direction{ farPoint[0] - nearPoint[0], farPoint[1] - nearPoint[1],
-      farPoint[2] - nearPoint[2] };
-    if (!std::isfinite(Dot(nearPoint, nearPoint)) || !std::isfinite(Dot(direction, direction)))
-    {
-      return;
-    }
-
-    // The part of the ray inside the volume's box, t in [0, 1] from the near
-    // plane to the far one.
-    double tEnter = 0.0;
-    double tExit = 1.0;
-    for (int a = 0; a < 3; ++a)
-    {
-      const double high = f.Dims[a] - 1.0;
-      if (direction[a] == 0.0)
-      {
-        if (nearPoint[a] < 0.0 || nearPoint[a] > high)
-        {
-          return;
-        }
-        continue;
-      }
-      double t0 = (0.0 - nearPoint[a]) / direction[a];
-      double t1 = (high - nearPoint[a]) / direction[a];
-      if (t0 > t1)
-      {
-        std::swap(t0, t1);
-      }
-      tEnter = std::max(tEnter, t0);
-      tExit = std::min(tExit, t1);
-    }
-    if (!(tEnter < tExit))
-    {
-      return;
-    }
-
-    if (f.Isosurface)
-    {
-      this->CastIsosurfaceRay(nearPoint, direction, tEnter, tExit, pixel);
-    }
-    else
-    {
-      this->CastMaximumRay(nearPoint, direction, tEnter, tExit, pixel);
-    }
-  }
-
-  bool Unproject(double x, double y, double z, Vec3& point) const
-  {
-    const double* m = this->Frame.NdcToIndex;
-    double h[4];
-    for (int r = 0; r < 4; ++r)
-    {
-      h[r] = m[4 * r] * x + m[4 * r + 1] * y + m[4 * r + 2] * z + m[4 * r + 3];
-    }
-    if (h[3] == 0.0)
-    {
-      return false;
-    }
-    point = { h[0] / h[3], h[1] / h[3], h[2] / h[3] };
-    return true;
-  }
-
-  // Walks the ray from tEnter to tExit through the boxes of `level` and, in
-  // each box that `skip` lets through, through the next finer level, down
-  // to the cells, calling cell(t0, t1, cell) for each cell, front to back.
-  // A box is left as soon as what the ray has met makes it skippable (its
-  // range given as `outer`). Stops and returns false as soon as cell does.
-  template <typename Skip, typename Cell>
-  bool WalkLevel(int level, const double* outer, const Vec3& origin, const Vec3& direction,
-    double tEnter, double tExit, Skip& skip, Cell& cell) const
-  {
-    bool go = true;
-    auto goOn = [&] { return go && !(outer && skip(outer)); };
-    if (level < 0)
-    {
-      const int cellCounts[3] = { this->Frame.Dims[0] - 1, this->Frame.Dims[1] - 1,
-        this->Frame.Dims[2] - 1 };
-      auto visit = [&](double t0, double t1, const int box[3]) {
-        go = cell(t0, t1, box);
-        return goOn();
-      };
-      Walk(origin, direction, tEnter, tExit, 1, cellCounts, visit);
-      return go;
-    }
-    const FrameSetup::Level& l = this->Frame.Levels[level];
-    auto visit = [&](double t0, double t1, const int box[3]) {
-      const double* range = l.Range + 2 * (box[0] + l.Counts[0] * (box[1] + l.Counts[1] * box[2]));
-      if (!skip(range))
-      {
-        go = this->WalkLevel(level - 1, range, origin, direction, t0, t1, skip, cell);
-      }
-      return goOn();
-    };
-    Walk(origin, direction, tEnter, tExit, l.Size, l.Counts, visit);
-    return go;
-  }
-
-  // A grid walk (Amanatides and Woo) through boxes of `size` cells.
-  template <typename Visit>
-  static void Walk(const Vec3& origin, const Vec3& direction, double tEnter, double tExit,
-    int size, const int counts[3], Visit& visit)
-  {
-    const double tMid = tEnter + 1e-9 * (tExit - tEnter);
-    int box[3];
-    int step[3];
-    double tNext[3];
-    double tDelta[3];
-    for (int a = 0; a < 3; ++a)
-    {
-      const double p = origin[a] + tMid * direction[a];
-      box[a] = std::clamp(static_cast<int>(std::floor(p / size)), 0, counts[a] - 1);
-      if (direction[a] > 0.0)
-      {
-        step[a] = 1;
-        tNext[a] = ((box[a] + 1.0) * size - origin[a]) / direction[a];
-        tDelta[a] = size / direction[a];
-      }
-      else if (direction[a] < 0.0)
-      {
-        step[a] = -1;
-        tNext[a] = (box[a] * static_cast<double>(size) - origin[a]) / direction[a];
-        tDelta[a] = -size / direction[a];
-      }
-      else
-      {
-        step[a] = 0;
-        tNext[a] = std::numeric_limits<double>::infinity();
-        tDelta[a] = 0.0;
-      }
-    }
-    double t = tEnter;
-    while (t < tExit)
-    {
-      const int a = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
-      const double tLeave = std::min(tNext[a], tExit);
-      if (tLeave > t && !visit(t, tLeave, box))
-      {
-        return;
-      }
-      t = tLeave;
-      box[a] += step[a];
-      if (box[a] < 0 || box[a] >= counts[a])
-      {
-        return;
-      }
-      tNext[a] += tDelta[a];
-    }
-  }
-
-  // The corner values of a cell, x fastest.
-  void Corners(const int cell[3], double c[8]) const
-  {
-    const std::ptrdiff_t o = this->Offset(cell[0], cell[1], cell[2]);
-    const std::ptrdiff_t* s = this->Frame.Strides;
-    c[0] = this->Voxel(o);
-    c[1] = this->Voxel(o + s[0]);
-    c[2] = this->Voxel(o + s[1]);
-    c[3] = this->Voxel(o + s[1] + s[0]);
-    c[4] = this->Voxel(o + s[2]);
-    c[5] = this->Voxel(o + s[2] + s[0]);
-    c[6] = this->Voxel(o + s[2] + s[1]);
-    c[7] = this->Voxel(o + s[2] + s[1] + s[0]);
-  }
-
-  // The interpolant along p(u) = q + u d inside the cell with corners c,
-  // where q is the local position of the segment's start in the cell.
-  static Cubic AlongRay(const double c[8], const Vec3& q, const Vec3& d)
-  {
-    // Collapse x: e_jk(u) = P + Q u.
-    double P[4], Q[4];
-    for (int jk = 0; jk < 4; ++jk)
-    {
-      const double c0 = c[2 * jk];
-      const double c1 = c[2 * jk + 1];
-      P[jk] = c0 + q[0] * (c1 - c0);
-      Q[jk] = d[0] * (c1 - c0);
-    }
-    // Collapse y: h_k(u) = R0 + R1 u + R2 u^2.
-    double R[2][3];
-    for (int k = 0; k < 2; ++k)
-    {
-      const double p0 = P[2 * k], q0 = Q[2 * k], p1 = P[2 * k + 1], q1 = Q[2 * k + 1];
-      // (1 - y) e_0k + y e_1k with y = q[1] + d[1] u.
-      const double dp = p1 - p0;
-      const double dq = q1 - q0;
-      R[k][0] = p0 + q[1] * dp;
-      R[k][1] = q0 + q[1] * dq + d[1] * dp;
-      R[k][2] = d[1] * dq;
-    }
-    // Collapse z: (1 - z) h_0 + z h_1 with z = q[2] + d[2] u.
-    const double e0 = R[1][0] - R[0][0];
-    const double e1 = R[1][1] - R[0][1];
-    const double e2 = R[1][2] - R[0][2];
-    Cubic cubic;
-    cubic.D = R[0][0] + q[2] * e0;
-    cubic.C = R[0][1] + q[2] * e1 + d[2] * e0;
-    cubic.B = R[0][2] + q[2] * e2 + d[2] * e1;
-    cubic.A = d[2] * e2;
-    return cubic;
-  }
-
-  // The root of g in [lo, hi], where g(lo) and g(hi) have opposite signs and
-  // g is monotonic: the Illinois variant of regula falsi, to a millionth of a
-  // cell.
-  static double Root(const Cubic& g, double lo, double hi, double gLo, double gHi)
-  {
-    int side = 0;
-    for (int iteration = 0; iteration < 40 && hi - lo > 1e-6; ++iteration)
-    {
-      const double u = (lo * gHi - hi * gLo) / (gHi - gLo);
-      const double gu = g(u);
-      if ((gu > 0.0) == (gHi > 0.0))
-      {
-        hi = u;
-        gHi = gu;
-        if (side == -1)
-        {
-          gLo *= 0.5;
-        }
-        side = -1;
-      }
-      else
-      {
-        lo = u;
-        gLo = gu;
-        if (side == 1)
-        {
-          gHi *= 0.5;
-        }
-        side = 1;
-      }
-      if (gu == 0.0)
-      {
-        return u;
-      }
-    }
-    return 0.5 * (lo + hi);
-  }
-
-  // Whether the ray, on the side `above` of the iso-value (value at or above
-  // it) or below it, leaves that side at g(u): as the GPU ray caster counts a
-  // crossing, a value equal to the iso-value does not leave the lower side.
-  static bool Leaves(bool above, double g) { return above ? g < 0.0 : g > 0.0; }
-
-  void CastIsosurfaceRay(
-    const Vec3& origin, const Vec3& direction, double tEnter, double tExit, unsigned char* pixel) const
-  {
-    const FrameSetup& f = this->Frame;
-    const double iso = f.IsoValue;
-    const Vec3 entry{ origin[0] + tEnter * direction[0], origin[1] + tEnter * direction[1],
-      origin[2] + tEnter * direction[2] };
-    bool above = this->Interpolate(entry) >= iso;
-    double rgba[4] = { 0, 0, 0, 0 };
-    // Headlight: the light comes from the eye along the ray, in data space.
-    const Vec3 toEye = Normalized({ -direction[0] * f.Spacing[0], -direction[1] * f.Spacing[1],
-      -direction[2] * f.Spacing[2] });
-
-    auto hit = [&](const Vec3& p) {
-      double rgb[3] = { f.IsoColor[0], f.IsoColor[1], f.IsoColor[2] };
-      if (f.Shade)
-      {
-        const Vec3 g = this->Gradient(p);
-        const Vec3 normal =
-          Normalized({ g[0] / f.Spacing[0], g[1] / f.Spacing[1], g[2] / f.Spacing[2] });
-        double nDotL = Dot(normal, toEye);
-        if (nDotL < 0.0 && f.TwoSidedLighting)
-        {
-          nDotL = -nDotL;
-        }
-        const double specular = std::pow(std::max(nDotL, 0.0), f.SpecularPower) * f.Specular;
-        const double diffuse = std::max(nDotL, 0.0) * f.Diffuse;
-        for (int c = 0; c < 3; ++c)
-        {
-          rgb[c] = std::clamp(f.Ambient * rgb[c] + diffuse * f.LightDiffuse[c] * rgb[c] +
-              specular * f.LightSpecular[c],
-            0.0, 1.0);
-        }
-      }
-      const double weight = (1.0 - rgba[3]) * f.IsoOpacity;
-      for (int c = 0; c < 3; ++c)
-      {
-        rgba[c] += weight * rgb[c];
-      }
-      rgba[3] += weight;
-      return rgba[3] < 1.0 - 1.0 / 255.0;
-    };
-
-    // Within one cell: the pieces between the cubic's extrema are monotonic,
-    // so each holds at most one crossing, found where its end leaves the side.
-    auto cell = [&](double t0, double t1, const int c[3]) {
-      double corners[8];
-      this->Corners(c, corners);
-      const auto [lo, hi] = std::minmax_element(corners, corners + 8);
-      if (above ? *lo >= iso : *hi <= iso)
-      {
-        return true;
-      }
-      const double length = t1 - t0;
-      const Vec3 q{ origin[0] + t0 * direction[0] - c[0], origin[1] + t0 * direction[1] - c[1],
-        origin[2] + t0 * direction[2] - c[2] };
-      const Vec3 d{ direction[0] * length, direction[1] * length, direction[2] * length };
-      Cubic g = AlongRay(corners, q, d);
-      g.D -= iso;
-      double ends[4];
-      int n = 0;
-      // Extrema: roots of 3A u^2 + 2B u + C in (0, 1), in order.
-      const double a = 3.0 * g.A, b = 2.0 * g.B, cc = g.C;
-      if (std::abs(a) > 1e-12 * (std::abs(b) + std::abs(cc)))
-      {
-        const double discriminant = b * b - 4.0 * a * cc;
-        if (discriminant > 0.0)
-        {
-          const double root = std::sqrt(discriminant);
-          double u0 = (-b - root) / (2.0 * a);
-          double u1 = (-b + root) / (2.0 * a);
-          if (u0 > u1)
-          {
-            std::swap(u0, u1);
-          }
-          for (double u : { u0, u1 })
-          {
-            if (u > 0.0 && u < 1.0)
-            {
-              ends[n++] = u;
-            }
-          }
-        }
-      }
-      else if (b != 0.0)
-      {
-        const double u = -cc / b;
-        if (u > 0.0 && u < 1.0)
-        {
-          ends[n++] = u;
-        }
-      }
-      ends[n++] = 1.0;
-      double start = 0.0;
-      double gStart = g(0.0);
-      for (int i = 0; i < n; ++i)
-      {
-        const double end = ends[i];
-        const double gEnd = g(end);
-        if (Leaves(above, gEnd))
-        {
-          // At the piece's start already past the iso-value (rounding) or on it:
-          // the crossing is there.
-          const double u = gStart == 0.0 || Leaves(above, gStart)
-            ? start
-            : Root(g, start, end, gStart, gEnd);
-          const double t = t0 + u * length;
-          if (!hit({ origin[0] + t * direction[0], origin[1] + t * direction[1],
-                origin[2] + t * direction[2] }))
-          {
-            return false;
-          }
-          above = !above;
-        }
-        start = end;
-        gStart = gEnd;
-      }
-      return true;
-    };
-
-    // A box wholly on the ray's side of the iso-value holds no crossing.
-    auto skip = [&](const double* range) { return above ? range[0] >= iso : range[1] <= iso; };
-    this->WalkLevel(1, nullptr, origin, direction, tEnter, tExit, skip, cell);
-
-    for (int c = 0; c < 4; ++c)
-    {
-      pixel[c] = ToByte(rgba[c]);
-    }
-  }
-
-  void CastMaximumRay(
-    const Vec3& origin, const Vec3& direction, double tEnter, double tExit, unsigned char* pixel) const
-  {
-    auto at = [&](double t) {
-      return this->Interpolate({ origin[0] + t * direction[0], origin[1] + t * direction[1],
-        origin[2] + t * direction[2] });
-    };
-    double maximum = at(tEnter);
-    // A box whose largest voxel cannot raise the maximum is skipped.
-    auto skip = [&](const double* range) { return range[1] <= maximum; };
-    auto cell = [&](double, double t1, const int c[3]) {
-      double corners[8];
-      this->Corners(c, corners);
-      if (*std::max_element(corners, corners + 8) > maximum)
-      {
-        maximum = std::max(maximum, at(t1));
-      }
-      return true;
-    };
-    this->WalkLevel(1, nullptr, origin, direction, tEnter, tExit, skip, cell);
-
-    const FrameSetup& f = this->Frame;
-    const double entry = f.TableStep > 0.0 ? (maximum - f.TableMinimum) / f.TableStep : 0.0;
-    const int i = std::clamp(static_cast<int>(entry), 0, FrameSetup::TableSize - 2);
-    const double w = std::clamp(entry - i, 0.0, 1.0);
-    for (int c = 0; c < 4; ++c)
-    {
-      const double value = f.Table[4 * i + c] + w * (f.Table[4 * i + 4 + c] - f.Table[4 * i + c]);
-      pixel[c] = ToByte(value);
-    }
-  }
-};
-
-template <typename T>
-void BuildBlockRange(const T* voxels, const int dims[3], const int counts[3], double* range)
-{
-  const std::ptrdiff_t strideY = dims[0];
-  const std::ptrdiff_t strideZ = static_cast<std::ptrdiff_t>(dims[0]) * dims[1];
-  const int size = vtkQarnCPUVolumeRayCastMapper::BlockSize;
-  vtkSMPTools::For(0, counts[2], [&](vtkIdType zBegin, vtkIdType zEnd) {
-    for (vtkIdType bz = zBegin; bz < zEnd; ++bz)
-      for (int by = 0; by < counts[1]; ++by)
-        for (int bx = 0; bx < counts[0]; ++bx)
-        {
-          // A block of cells reaches the voxels on its far faces too.
-          T lo = std::numeric_limits<T>::max();
-          T hi = std::numeric_limits<T>::lowest();
-          const int z1 = std::min(static_cast<int>(bz + 1) * size, dims[2] - 1);
-          const int y1 = std::min((by + 1) * size, dims[1] - 1);
-          const int x1 = std::min((bx + 1) * size, dims[0] - 1);
-          for (int z = static_cast<int>(bz) * size; z <= z1; ++z)
-            for (int y = by * size; y <= y1; ++y)
-            {
-              const T* row = voxels + z * strideZ + y * strideY;
-              for (int x = bx * size; x <= x1; ++x)
-              {
-                lo = std::min(lo, row[x]);
-                hi = std::max(hi, row[x]);
-              }
-            }
-          double* r = range + 2 * (bx + counts[0] * (by + counts[1] * bz));
-          r[0] = lo;
-          r[1] = hi;
-        }
-  });
-}
-
-template <typename Function>
-bool DispatchScalarType(int type, Function&& function)
-{
-  switch (type)
-  {
-    case VTK_UNSIGNED_CHAR: function(static_cast<unsigned char*>(nullptr)); return true;
-    case VTK_CHAR: function(static_cast<char*>(nullptr)); return true;
-    case VTK_SIGNED_CHAR: function(static_cast<signed char*>(nullptr)); return true;
-    case VTK_UNSIGNED_SHORT: function(static_cast<unsigned short*>(nullptr)); return true;
-    case VTK_SHORT: function(static_cast<short*>(nullptr)); return true;
-    case VTK_UNSIGNED_INT: function(static_cast<unsigned int*>(nullptr)); return true;
-    case VTK_INT: function(static_cast<int*>(nullptr)); return true;
-    default: return false;
-  }
-}
-}
 
 vtkQarnCPUVolumeRayCastMapper::vtkQarnCPUVolumeRayCastMapper()
   : ImageDisplayHelper(vtkSmartPointer<vtkRayCastImageDisplayHelper>::Take(
@@ -671,46 +28,6 @@ vtkQarnCPUVolumeRayCastMapper::~vtkQarnCPUVolumeRayCastMapper() = default;
 void vtkQarnCPUVolumeRayCastMapper::ReleaseGraphicsResources(vtkWindow* window)
 {
   this->ImageDisplayHelper->ReleaseGraphicsResources(window);
-}
-
-void vtkQarnCPUVolumeRayCastMapper::BuildBlocks(vtkImageData* input)
-{
-  const int* dims = input->GetDimensions();
-  int counts[3];
-  for (int a = 0; a < 3; ++a)
-  {
-    counts[a] = (dims[a] - 2) / BlockSize + 1;
-  }
-  this->BlockRange.assign(2 * static_cast<std::size_t>(counts[0]) * counts[1] * counts[2], 0.0);
-  void* voxels = input->GetScalarPointer();
-  DispatchScalarType(input->GetScalarType(), [&](auto* typed) {
-    using T = std::remove_pointer_t<decltype(typed)>;
-    BuildBlockRange(static_cast<const T*>(voxels), dims, counts, this->BlockRange.data());
-  });
-  int groups[3];
-  for (int a = 0; a < 3; ++a)
-  {
-    groups[a] = (counts[a] - 1) / GroupSize + 1;
-  }
-  this->GroupRange.assign(2 * static_cast<std::size_t>(groups[0]) * groups[1] * groups[2], 0.0);
-  for (int gz = 0; gz < groups[2]; ++gz)
-    for (int gy = 0; gy < groups[1]; ++gy)
-      for (int gx = 0; gx < groups[0]; ++gx)
-      {
-        double* r = this->GroupRange.data() + 2 * (gx + groups[0] * (gy + groups[1] * gz));
-        r[0] = std::numeric_limits<double>::infinity();
-        r[1] = -std::numeric_limits<double>::infinity();
-        for (int z = gz * GroupSize; z < std::min((gz + 1) * GroupSize, counts[2]); ++z)
-          for (int y = gy * GroupSize; y < std::min((gy + 1) * GroupSize, counts[1]); ++y)
-            for (int x = gx * GroupSize; x < std::min((gx + 1) * GroupSize, counts[0]); ++x)
-            {
-              const double* b = this->BlockRange.data() + 2 * (x + counts[0] * (y + counts[1] * z));
-              r[0] = std::min(r[0], b[0]);
-              r[1] = std::max(r[1], b[1]);
-            }
-      }
-  this->BlocksInput = input;
-  this->BlocksBuilt.Modified();
 }
 
 int vtkQarnCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, long rays) const
@@ -736,227 +53,122 @@ int vtkQarnCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, 
 
 void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
 {
-  if (!this->GetInputAlgorithm() || !renderer->GetActiveCamera())
+  vtkImageData* input = this->UpdateInput();
+  if (!input || !renderer->GetActiveCamera() || !this->PrepareRayFunction(renderer, volume) ||
+    !this->PlaceImage(renderer, volume, input))
   {
     return;
+  }
+  this->CastRays(input);
+  this->DisplayImage(renderer, volume);
+}
+
+vtkImageData* vtkQarnCPUVolumeRayCastMapper::UpdateInput()
+{
+  if (!this->GetInputAlgorithm())
+  {
+    return nullptr;
   }
   this->GetInputAlgorithm()->UpdateWholeExtent();
   vtkImageData* input = vtkImageData::SafeDownCast(this->GetInput());
-  if (!input)
+  if (!input || input->GetNumberOfPoints() == 0)
   {
-    return;
+    return nullptr;
   }
   vtkDataArray* scalars = input->GetPointData()->GetScalars();
+  if (!scalars)
+  {
+    vtkErrorMacro("the input has no point scalars to draw");
+    return nullptr;
+  }
+  if (scalars->GetNumberOfComponents() != 1)
+  {
+    vtkErrorMacro("only one scalar component is drawn, not " << scalars->GetNumberOfComponents());
+    return nullptr;
+  }
+  if (!vtkQarnDispatchIntegerType(input->GetScalarType(), [](auto*) {}))
+  {
+    vtkErrorMacro("scalar type " << input->GetScalarTypeAsString()
+                                 << " is not drawn, only integer types of up to 32 bits");
+    return nullptr;
+  }
+  if (this->GetCropping() || (this->ClippingPlanes && this->ClippingPlanes->GetNumberOfItems() > 0))
+  {
+    vtkErrorMacro("cropping and clipping planes are not drawn");
+    return nullptr;
+  }
+  // A volume one voxel thick has no cell to cast through.
   const int* dims = input->GetDimensions();
-  if (!scalars || scalars->GetNumberOfComponents() != 1 || dims[0] < 2 || dims[1] < 2 ||
-    dims[2] < 2)
+  if (dims[0] < 2 || dims[1] < 2 || dims[2] < 2)
   {
-    return;
+    return nullptr;
   }
-  if (this->BlocksInput != input || input->GetMTime() > this->BlocksBuilt)
-  {
-    this->BuildBlocks(input);
-  }
+  this->BlockRanges.Update(input);
+  return input;
+}
 
-  // What every ray shares.
-  FrameSetup frame{};
-  vtkVolumeProperty* property = volume->GetProperty();
-  const double* spacing = input->GetSpacing();
-  const double* origin = input->GetOrigin();
-  for (int a = 0; a < 3; ++a)
+bool vtkQarnCPUVolumeRayCastMapper::PrepareRayFunction(vtkRenderer* renderer, vtkVolume* volume)
+{
+  switch (this->GetBlendMode())
   {
-    frame.Dims[a] = dims[a];
-    frame.Spacing[a] = spacing[a];
-    frame.Levels[0].Counts[a] = (dims[a] - 2) / BlockSize + 1;
-    frame.Levels[1].Counts[a] = (frame.Levels[0].Counts[a] - 1) / GroupSize + 1;
+    case vtkVolumeMapper::ISOSURFACE_BLEND:
+      return this->Isosurface.Prepare(volume->GetProperty(), renderer);
+    case vtkVolumeMapper::MAXIMUM_INTENSITY_BLEND:
+    {
+      double range[2];
+      this->BlockRanges.GetScalarRange(range);
+      this->MIP.Prepare(volume->GetProperty(), range);
+      return true;
+    }
+    default:
+      vtkErrorMacro("only the isosurface and maximum intensity blend modes are drawn");
+      return false;
   }
-  frame.Levels[0].Size = BlockSize;
-  frame.Levels[0].Range = this->BlockRange.data();
-  frame.Levels[1].Size = BlockSize * GroupSize;
-  frame.Levels[1].Range = this->GroupRange.data();
-  frame.Strides[0] = 1;
-  frame.Strides[1] = dims[0];
-  frame.Strides[2] = static_cast<std::ptrdiff_t>(dims[0]) * dims[1];
-  frame.Isosurface = this->GetBlendMode() == vtkVolumeMapper::ISOSURFACE_BLEND;
-  if (!frame.Isosurface && this->GetBlendMode() != vtkVolumeMapper::MAXIMUM_INTENSITY_BLEND)
-  {
-    vtkErrorMacro("only the isosurface and maximum intensity blend modes are drawn");
-    return;
-  }
-  if (frame.Isosurface)
-  {
-    vtkContourValues* isoValues = property->GetIsoSurfaceValues();
-    if (isoValues->GetNumberOfContours() < 1)
-    {
-      return;
-    }
-    frame.IsoValue = isoValues->GetValue(0);
-    if (property->GetColorChannels(0) == 1)
-    {
-      const double gray = property->GetGrayTransferFunction(0)->GetValue(frame.IsoValue);
-      frame.IsoColor[0] = frame.IsoColor[1] = frame.IsoColor[2] = gray;
-    }
-    else
-    {
-      property->GetRGBTransferFunction(0)->GetColor(frame.IsoValue, frame.IsoColor);
-    }
-    frame.IsoOpacity =
-      std::clamp(property->GetScalarOpacity(0)->GetValue(frame.IsoValue), 0.0, 1.0);
-    if (frame.IsoOpacity <= 0.0)
-    {
-      return;
-    }
-  }
-  else
-  {
-    // The data's range is the range of the coarsest skipping level.
-    double range[2] = { VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX };
-    for (std::size_t i = 0; i < this->GroupRange.size(); i += 2)
-    {
-      range[0] = std::min(range[0], this->GroupRange[i]);
-      range[1] = std::max(range[1], this->GroupRange[i + 1]);
-    }
-    const int n = FrameSetup::TableSize;
-    std::vector<double> rgb(3 * n), opacity(n);
-    if (property->GetColorChannels(0) == 1)
-    {
-      property->GetGrayTransferFunction(0)->GetTable(range[0], range[1], n, rgb.data(), 3);
-      for (int i = 0; i < n; ++i)
-      {
-        rgb[3 * i + 1] = rgb[3 * i + 2] = rgb[3 * i];
-      }
-    }
-    else
-    {
-      property->GetRGBTransferFunction(0)->GetTable(range[0], range[1], n, rgb.data());
-    }
-    property->GetScalarOpacity(0)->GetTable(range[0], range[1], n, opacity.data());
-    this->Table.resize(4 * n);
-    for (int i = 0; i < n; ++i)
-    {
-      const double alpha = std::clamp(opacity[i], 0.0, 1.0);
-      for (int c = 0; c < 3; ++c)
-      {
-        this->Table[4 * i + c] = static_cast<float>(alpha * std::clamp(rgb[3 * i + c], 0.0, 1.0));
-      }
-      this->Table[4 * i + 3] = static_cast<float>(alpha);
-    }
-    frame.Table = this->Table.data();
-    frame.TableMinimum = range[0];
-    frame.TableStep = (range[1] - range[0]) / (n - 1);
-  }
-  frame.Shade = property->GetShade(0) != 0;
-  frame.Ambient = property->GetAmbient(0);
-  frame.Diffuse = property->GetDiffuse(0);
-  frame.Specular = property->GetSpecular(0);
-  frame.SpecularPower = property->GetSpecularPower(0);
-  frame.TwoSidedLighting = renderer->GetTwoSidedLighting() != 0;
-  // The first light that is on stands for the headlight: the viewers have
-  // VTK's default light, which follows the camera. With none, ambient only.
-  vtkLightCollection* lights = renderer->GetLights();
-  lights->InitTraversal();
-  while (vtkLight* light = lights->GetNextItem())
-  {
-    if (light->GetSwitch())
-    {
-      const double intensity = light->GetIntensity();
-      for (int c = 0; c < 3; ++c)
-      {
-        frame.LightDiffuse[c] = light->GetDiffuseColor()[c] * intensity;
-        frame.LightSpecular[c] = light->GetSpecularColor()[c] * intensity;
-      }
-      break;
-    }
-  }
+}
 
-  // Index space to normalised device coordinates, and back.
-  vtkNew<vtkMatrix4x4> indexToData;
-  for (int a = 0; a < 3; ++a)
-  {
-    indexToData->SetElement(a, a, spacing[a]);
-    indexToData->SetElement(a, 3, origin[a]);
-  }
-  vtkMatrix4x4* worldToNdc = renderer->GetActiveCamera()->GetCompositeProjectionTransformMatrix(
-    renderer->GetTiledAspectRatio(), -1, 1);
-  vtkNew<vtkMatrix4x4> indexToWorld;
-  vtkMatrix4x4::Multiply4x4(volume->GetMatrix(), indexToData, indexToWorld);
-  vtkNew<vtkMatrix4x4> indexToNdc;
-  vtkMatrix4x4::Multiply4x4(worldToNdc, indexToWorld, indexToNdc);
-  vtkNew<vtkMatrix4x4> ndcToIndex;
-  vtkMatrix4x4::Invert(indexToNdc, ndcToIndex);
-  std::copy(&ndcToIndex->Element[0][0], &ndcToIndex->Element[0][0] + 16, frame.NdcToIndex);
-
-  // The rays: one per image pixel over the volume's projected box.
+bool vtkQarnCPUVolumeRayCastMapper::PlaceImage(
+  vtkRenderer* renderer, vtkVolume* volume, vtkImageData* input)
+{
+  this->Frame.SetVolume(input, this->BlockRanges);
+  this->Frame.SetView(renderer, volume, input);
   int width, height;
   renderer->GetTiledSize(&width, &height);
-  if (width < 1 || height < 1)
+  double box[4];
+  if (width < 1 || height < 1 || !this->Frame.GetProjectedBox(width, height, box))
   {
-    return;
-  }
-  double box[4] = { 0.0, static_cast<double>(width), 0.0, static_cast<double>(height) };
-  bool allInFront = true;
-  double projected[4] = { VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX };
-  for (int corner = 0; corner < 8; ++corner)
-  {
-    double p[4] = { (corner & 1) ? dims[0] - 1.0 : 0.0, (corner & 2) ? dims[1] - 1.0 : 0.0,
-      (corner & 4) ? dims[2] - 1.0 : 0.0, 1.0 };
-    indexToNdc->MultiplyPoint(p, p);
-    if (p[3] <= 0.0)
-    {
-      allInFront = false;
-      break;
-    }
-    const double x = (p[0] / p[3] + 1.0) * 0.5 * width;
-    const double y = (p[1] / p[3] + 1.0) * 0.5 * height;
-    projected[0] = std::min(projected[0], x);
-    projected[1] = std::max(projected[1], x);
-    projected[2] = std::min(projected[2], y);
-    projected[3] = std::max(projected[3], y);
-  }
-  if (allInFront)
-  {
-    box[0] = std::max(box[0], projected[0]);
-    box[1] = std::min(box[1], projected[1]);
-    box[2] = std::max(box[2], projected[2]);
-    box[3] = std::min(box[3], projected[3]);
-  }
-  if (box[0] >= box[1] || box[2] >= box[3])
-  {
-    return;
+    return false;
   }
   const long fullRays = static_cast<long>((box[1] - box[0]) * (box[3] - box[2]));
   const int distance = this->ChooseImageSampleDistance(volume, fullRays);
   this->LastImageSampleDistance = distance;
-  frame.ImageViewportSize[0] = (width + distance - 1) / distance;
-  frame.ImageViewportSize[1] = (height + distance - 1) / distance;
-  frame.ImageOrigin[0] = static_cast<int>(std::floor(box[0] / distance));
-  frame.ImageOrigin[1] = static_cast<int>(std::floor(box[2] / distance));
-  frame.ImageInUseSize[0] =
-    std::min(static_cast<int>(std::ceil(box[1] / distance)), frame.ImageViewportSize[0]) -
-    frame.ImageOrigin[0];
-  frame.ImageInUseSize[1] =
-    std::min(static_cast<int>(std::ceil(box[3] / distance)), frame.ImageViewportSize[1]) -
-    frame.ImageOrigin[1];
-  this->Image.assign(4 * static_cast<std::size_t>(frame.ImageInUseSize[0]) * frame.ImageInUseSize[1], 0);
+  this->Image.Allocate(width, height, distance, box);
+  return true;
+}
 
-  // Cast them, a band of rows per task.
+void vtkQarnCPUVolumeRayCastMapper::CastRays(vtkImageData* input)
+{
   const auto start = std::chrono::steady_clock::now();
-  void* voxels = input->GetScalarPointer();
-  unsigned char* image = this->Image.data();
-  const bool known = DispatchScalarType(input->GetScalarType(), [&](auto* typed) {
-    using T = std::remove_pointer_t<decltype(typed)>;
-    RayCastWorker<T> worker(frame, static_cast<const T*>(voxels), image);
-    vtkSMPTools::For(0, frame.ImageInUseSize[1], 4, worker);
-  });
-  if (!known)
+  if (this->GetBlendMode() == vtkVolumeMapper::ISOSURFACE_BLEND)
   {
-    vtkErrorMacro("scalar type " << input->GetScalarTypeAsString() << " is not supported");
-    return;
+    this->Isosurface.CastRays(this->Frame, input, this->Image);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const long rays = static_cast<long>(frame.ImageInUseSize[0]) * frame.ImageInUseSize[1];
+  else
+  {
+    this->MIP.CastRays(this->Frame, input, this->Image);
+  }
+  const double seconds =
+    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long rays = this->Image.GetNumberOfPixels();
   this->SecondsPerRay = rays > 0 ? seconds / rays : 0.0;
+}
 
-  this->ImageDisplayHelper->RenderTexture(volume, renderer, frame.ImageInUseSize,
-    frame.ImageViewportSize, frame.ImageInUseSize, frame.ImageOrigin, -1.0f, image);
+void vtkQarnCPUVolumeRayCastMapper::DisplayImage(vtkRenderer* renderer, vtkVolume* volume)
+{
+  // The helper takes the image's placement as modifiable arrays.
+  int inUseSize[2] = { this->Image.GetImageInUseSize()[0], this->Image.GetImageInUseSize()[1] };
+  int viewportSize[2] = { this->Image.GetImageViewportSize()[0],
+    this->Image.GetImageViewportSize()[1] };
+  int imageOrigin[2] = { this->Image.GetImageOrigin()[0], this->Image.GetImageOrigin()[1] };
+  this->ImageDisplayHelper->RenderTexture(volume, renderer, inUseSize, viewportSize, inUseSize,
+    imageOrigin, -1.0f, this->Image.GetImage());
 }

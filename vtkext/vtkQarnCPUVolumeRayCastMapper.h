@@ -1,13 +1,16 @@
 #ifndef vtkQarnCPUVolumeRayCastMapper_h
 #define vtkQarnCPUVolumeRayCastMapper_h
 
-#include <vtkNew.h>
+#include "vtkQarnIsosurfaceRayFunction.h"
+#include "vtkQarnMIPRayFunction.h"
+#include "vtkQarnRayCastImage.h"
+#include "vtkQarnVolumeBlockRanges.h"
+#include "vtkQarnVolumeRayCastFrame.h"
+
 #include <vtkSmartPointer.h>
-#include <vtkTimeStamp.h>
 #include <vtkVolumeMapper.h>
 
-#include <vector>
-
+class vtkImageData;
 class vtkRayCastImageDisplayHelper;
 class vtkRenderer;
 class vtkVolume;
@@ -15,26 +18,29 @@ class vtkWindow;
 
 // A ray caster on the CPU for the two ray functions of the viewers, chosen by
 // the blend mode:
-// - ISOSURFACE_BLEND: along each ray, every place where the trilinearly
-//   interpolated volume passes through the volume property's first
-//   isosurface value, in either direction, is located exactly within its cell
-//   (the root of the interpolant along the ray) and shaded with the
-//   interpolated central-difference gradient there. The crossings are
-//   composited front to back with the property's colour and opacity at the
-//   iso-value, as VTK's GPU ray caster does in that mode, so both draw the
-//   same surface.
-// - MAXIMUM_INTENSITY_BLEND: each ray keeps the largest interpolated value
-//   it meets, shown through the property's colour and opacity.
+// - ISOSURFACE_BLEND (vtkQarnIsosurfaceRayFunction): along each ray, every
+//   place where the trilinearly interpolated volume passes through the
+//   volume property's first isosurface value is located exactly within its
+//   cell and shaded, as VTK's GPU ray caster does in that mode, so both draw
+//   the same surface.
+// - MAXIMUM_INTENSITY_BLEND (vtkQarnMIPRayFunction): each ray keeps the
+//   largest interpolated value it meets, shown through the property's colour
+//   and opacity.
 // Rays come from the renderer's active camera, one per image pixel inside the
-// volume's projected box, split over threads with vtkSMPTools. A min/max of
-// each block of 8^3 cells and of each group of 8^3 blocks, built once for an
-// input, lets a ray skip every block that cannot hold the iso-value (or raise
-// its maximum). While the user
-// interacts (an allocated render time under a second) the image is cast at a
-// lower resolution. The voxels are read in place in the six integer scalar
-// types; the finished image is drawn by the ray-cast image display helper.
-// Only a volume with an identity or affine prop matrix, one scalar component
-// and no cropping or clipping is drawn; there is no geometry to intermix with.
+// volume's projected box (vtkQarnRayCastImage), split over threads with
+// vtkSMPTools. The min/max of blocks of cells and of groups of blocks
+// (vtkQarnVolumeBlockRanges), built once for an input, lets a ray skip every
+// box that cannot change what it shows. While the user interacts (an
+// allocated render time under a second) the image is cast at a lower
+// resolution. The voxels are read in place, in their own integer type; the
+// finished image is drawn by the ray-cast image display helper.
+//
+// As VTK's mappers do, a frame with nothing to draw (no input, an empty or
+// flat volume, no isosurface value, a volume off the screen) draws nothing
+// silently, and an input that this mapper cannot draw (scalars other than
+// one component of an integer type up to 32 bits, another blend mode,
+// cropping, clipping planes) is reported with vtkErrorMacro. There is no
+// geometry to intermix with.
 class vtkQarnCPUVolumeRayCastMapper : public vtkVolumeMapper
 {
 public:
@@ -48,11 +54,6 @@ public:
   // the user interacts.
   int GetLastImageSampleDistance() const { return this->LastImageSampleDistance; }
 
-  // Cells along each edge of a skipping block, and blocks along each edge of
-  // a group of blocks, the coarser level that a ray walks first.
-  static constexpr int BlockSize = 8;
-  static constexpr int GroupSize = 8;
-
 protected:
   vtkQarnCPUVolumeRayCastMapper();
   ~vtkQarnCPUVolumeRayCastMapper() override;
@@ -61,20 +62,27 @@ private:
   vtkQarnCPUVolumeRayCastMapper(const vtkQarnCPUVolumeRayCastMapper&) = delete;
   void operator=(const vtkQarnCPUVolumeRayCastMapper&) = delete;
 
-  void BuildBlocks(vtkImageData* input);
+  // The stages of Render, in order; each but the last returns false when the
+  // frame ends there.
+  // The input, brought up to date and checked, with its block ranges.
+  vtkImageData* UpdateInput();
+  // The blend mode's ray function, with its part of the frame.
+  bool PrepareRayFunction(vtkRenderer* renderer, vtkVolume* volume);
+  // The frame's geometry, and the image placed over the volume's projection
+  // at the sample distance that the allocated render time allows.
+  bool PlaceImage(vtkRenderer* renderer, vtkVolume* volume, vtkImageData* input);
+  // The rays, timed for the next frame's sample distance.
+  void CastRays(vtkImageData* input);
+  void DisplayImage(vtkRenderer* renderer, vtkVolume* volume);
+
   int ChooseImageSampleDistance(vtkVolume* volume, long rays) const;
 
   vtkSmartPointer<vtkRayCastImageDisplayHelper> ImageDisplayHelper;
-  // Per block, and per group of blocks: the smallest and largest voxel value,
-  // interleaved.
-  std::vector<double> BlockRange;
-  std::vector<double> GroupRange;
-  vtkTimeStamp BlocksBuilt;
-  vtkImageData* BlocksInput = nullptr;
-  // RGBA, premultiplied by alpha.
-  std::vector<unsigned char> Image;
-  // The maximum-intensity colours of the current frame.
-  std::vector<float> Table;
+  vtkQarnVolumeBlockRanges BlockRanges;
+  vtkQarnVolumeRayCastFrame Frame;
+  vtkQarnRayCastImage Image;
+  vtkQarnIsosurfaceRayFunction Isosurface;
+  vtkQarnMIPRayFunction MIP;
   double SecondsPerRay = 0.0;
   int LastImageSampleDistance = 1;
 };

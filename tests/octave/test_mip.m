@@ -2,7 +2,8 @@ function test_mip()
   % TEST_MIP  qarn_mip end to end under real X input, on each ray caster:
   %   'd' writes the projection to qarn.tif, the close button returns the
   %   call, the volume is left as it was, s scales and mirrors the view, a
-  %   2-D V shows, and the module keeps working across calls and clears.
+  %   2-D V shows whole under any slice spacing, a small contrast on a large
+  %   offset shows, and the module keeps working across calls and clears.
   V = cube_volume();
   V0 = V;
   V0(1) = V0(1);  % an unshared copy, so that a write through the module shows
@@ -55,6 +56,40 @@ function test_mip()
            '%s: a 2-D V shows centre %s, corner %s', label, mat2str(slice(240, 320, :)(:)'), ...
            mat2str(slice(1, 1, :)(:)'));
   end
+
+  % A 2-D V under a slice spacing below one voxel: the slab is drawn whole,
+  % with no background through it, and the disc in it at its own size,
+  % 119 of the slab's 199 voxels across and 119 of its 159 up, at every
+  % spacing.
+  [x, y] = ndgrid(1:200, 1:160);
+  D = uint16(200 + ((x - 100).^2 + (y - 80).^2 < 3600) * 800);
+  for s = [1 0.5 0.3 0.1]
+    I = qarn_snapshot('qarn_mip', D, s);
+    [w, h] = qarn_bright_extent(I);
+    slab = any(I ~= reshape(background, 1, 1, 3), 3);
+    rows = find(any(slab, 2), 1):find(any(slab, 2), 1, 'last');
+    columns = find(any(slab, 1), 1):find(any(slab, 1), 1, 'last');
+    inside = slab(rows(3:end - 2), columns(3:end - 2));
+    assert(all(inside(:)), 'at s = %g, %d pixels of the slab show the background', s, ...
+           nnz(~inside));
+    assert(abs(w / numel(columns) - 119 / 199) < 0.01 && abs(h / numel(rows) - 119 / 159) < 0.01, ...
+           'at s = %g the disc is %dx%d pixels in a slab of %dx%d', s, w, h, ...
+           numel(columns), numel(rows));
+  end
+
+  % 32-bit data with a small contrast on a large offset, shown over exactly
+  % that contrast: the same picture as the same contrast on 0.
+  [x, y, z] = ndgrid(0:39, 0:39, 0:39);
+  B = int32(2^26 + 4 * (((x - 19.5).^2 + (y - 19.5).^2 + (z - 19.5).^2) < 144));
+  I = qarn_snapshot('qarn_mip', B, 1, 'DisplayRange', [2^26, 2^26 + 4]);
+  assert(all(I(240, 320, :) == 255) && isequal(reshape(I(1, 1, :), 1, 3), background), ...
+         'the ball on 2^26 shows centre %s, corner %s', mat2str(I(240, 320, :)(:)'), ...
+         mat2str(I(1, 1, :)(:)'));
+  [w, h] = qarn_bright_extent(I);
+  assert(w > 100 && abs(w - h) <= 2, 'the ball on 2^26 is %dx%d pixels', w, h);
+  J = qarn_snapshot('qarn_mip', B - 2^26, 1, 'DisplayRange', [0 4]);
+  assert(isequal(I, J), 'the ball on 2^26 differs from the ball on 0 in %d pixels', ...
+         nnz(any(I ~= J, 3)));
 
   % A call that asks for a value is refused before any window opens (one
   % that opened would hold the test to its time limit).

@@ -48,7 +48,7 @@ SurfaceViewer::SurfaceViewer(vtkImageData* image, RayCaster kind, double isoValu
   , Scene(this->Image, isoValue, kind)
 {
   this->Scene.Start();
-  this->KeyCallback->IsoFunction = &this->Scene.IsoFunction;
+  this->KeyCallback->Property = this->Scene.Property;
   this->KeyCallback->IsoValue = isoValue;
   this->Window.Interactor->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
 }

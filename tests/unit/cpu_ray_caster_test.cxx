@@ -7,6 +7,9 @@
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
 #include <vtkCamera.h>
+#include <vtkDataArray.h>
+#include <vtkInformation.h>
+#include <vtkPointData.h>
 #include <vtkImageData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -51,11 +55,42 @@ class BlockBorders : public testing::TestWithParam<double>
 TEST_P(BlockBorders, PlaneOnAnyBorderIsDrawn)
 {
   const double iso = GetParam();
+  const double z = iso / ZRamp::Slope;
   const auto image = ZRamp().NewImage();
   SurfaceScene scene(image, iso, RayCaster::Cpu);
   StartWindow(scene.Window);
-  EXPECT_FALSE(IsBackground(PixelAt(scene.Window.RenderWindow, 320, 240)))
-    << "no plane at z = " << iso / ZRamp::Slope;
+
+  // Where the plane's square lies on the screen: every pixel inside it,
+  // rays along every block's and group's border included, shows the plane.
+  vtkRenderer* renderer = scene.Window.Renderer;
+  double box[4] = { 1e9, -1e9, 1e9, -1e9 };
+  for (const double x : { 0.0, 23.0 })
+  {
+    for (const double y : { 0.0, 23.0 })
+    {
+      renderer->SetWorldPoint(x, y, z, 1.0);
+      renderer->WorldToDisplay();
+      const double* p = renderer->GetDisplayPoint();
+      box[0] = std::min(box[0], p[0]);
+      box[1] = std::max(box[1], p[0]);
+      box[2] = std::min(box[2], p[1]);
+      box[3] = std::max(box[3], p[1]);
+    }
+  }
+  ASSERT_GT(box[1] - box[0], 20.0) << "the plane must cover more than a few pixels";
+  const auto frame = CaptureFrame(scene.Window.RenderWindow);
+  int missing = 0;
+  for (int y = static_cast<int>(box[2]) + 2; y < static_cast<int>(box[3]) - 1; ++y)
+  {
+    for (int x = static_cast<int>(box[0]) + 2; x < static_cast<int>(box[1]) - 1; ++x)
+    {
+      if (IsBackground(RgbAt(frame, x, y)) && ++missing <= 5)
+      {
+        ADD_FAILURE() << "no plane at z = " << z << " in pixel " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_EQ(missing, 0) << "pixels without the plane at z = " << z;
 }
 
 // Planes on the faces of blocks (every 8 slices) and of groups of blocks
@@ -119,5 +154,25 @@ TEST(CpuRayCaster, LowerResolutionOnlyWhileInteracting)
   scene.Window.RenderWindow->SetDesiredUpdateRate(interactor->GetStillUpdateRate());
   scene.Window.RenderWindow->Render();
   EXPECT_EQ(mapper->GetLastImageSampleDistance(), 1);
+}
+}
+
+namespace
+{
+TEST(CpuRayCaster, NoPassOverTheVolumeForItsRange)
+{
+  // The block ranges are the caster's one pass over V; the scalar range
+  // that a vtkDataArray computes is cached in its information, so a second
+  // pass would leave it there.
+  const auto image = Ball{ 32, 2000.0 }.NewImage();
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  ASSERT_FALSE(scalars->GetInformation()->Has(vtkAbstractArray::PER_COMPONENT()));
+  SurfaceScene scene(image, 1000.0, RayCaster::Cpu);
+  StartWindow(scene.Window);
+  EXPECT_FALSE(IsBackground(PixelAt(scene.Window.RenderWindow, 320, 240))) << "no ball drawn";
+  EXPECT_FALSE(scalars->GetInformation()->Has(vtkAbstractArray::PER_COMPONENT()));
+  // The check itself: computing the range leaves it there.
+  image->GetScalarRange();
+  EXPECT_TRUE(scalars->GetInformation()->Has(vtkAbstractArray::PER_COMPONENT()));
 }
 }

@@ -1,0 +1,157 @@
+#include "vtkQarnIsosurfaceRayFunction.h"
+
+#include "vtkQarnRayCastImage.h"
+#include "vtkQarnVolumeRayCastFrame.h"
+#include "vtkQarnVolumeRayWalk.h"
+
+#include <vtkColorTransferFunction.h>
+#include <vtkContourValues.h>
+#include <vtkImageData.h>
+#include <vtkLight.h>
+#include <vtkLightCollection.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkRenderer.h>
+#include <vtkVolumeProperty.h>
+
+#include <algorithm>
+#include <cmath>
+
+bool vtkQarnIsosurfaceRayFunction::Prepare(vtkVolumeProperty* property, vtkRenderer* renderer)
+{
+  vtkContourValues* isoValues = property->GetIsoSurfaceValues();
+  if (isoValues->GetNumberOfContours() < 1)
+  {
+    return false;
+  }
+  this->IsoValue = isoValues->GetValue(0);
+  if (property->GetColorChannels(0) == 1)
+  {
+    const double gray = property->GetGrayTransferFunction(0)->GetValue(this->IsoValue);
+    this->IsoColor[0] = this->IsoColor[1] = this->IsoColor[2] = gray;
+  }
+  else
+  {
+    property->GetRGBTransferFunction(0)->GetColor(this->IsoValue, this->IsoColor);
+  }
+  this->IsoOpacity = std::clamp(property->GetScalarOpacity(0)->GetValue(this->IsoValue), 0.0, 1.0);
+  if (this->IsoOpacity <= 0.0)
+  {
+    return false;
+  }
+
+  this->Shade = property->GetShade(0) != 0;
+  this->Ambient = property->GetAmbient(0);
+  this->Diffuse = property->GetDiffuse(0);
+  this->Specular = property->GetSpecular(0);
+  this->SpecularPower = property->GetSpecularPower(0);
+  this->TwoSidedLighting = renderer->GetTwoSidedLighting() != 0;
+  // The first light that is on stands for the headlight: the viewers have
+  // VTK's default light, which follows the camera. With none, ambient only.
+  std::fill(this->LightDiffuse, this->LightDiffuse + 3, 0.0);
+  std::fill(this->LightSpecular, this->LightSpecular + 3, 0.0);
+  vtkLightCollection* lights = renderer->GetLights();
+  lights->InitTraversal();
+  while (vtkLight* light = lights->GetNextItem())
+  {
+    if (light->GetSwitch())
+    {
+      const double intensity = light->GetIntensity();
+      for (int c = 0; c < 3; ++c)
+      {
+        this->LightDiffuse[c] = light->GetDiffuseColor()[c] * intensity;
+        this->LightSpecular[c] = light->GetSpecularColor()[c] * intensity;
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+void vtkQarnIsosurfaceRayFunction::CastRays(
+  const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image) const
+{
+  vtkQarnVolumeRayWalk::CastRays(frame, input->GetScalarPointer(), input->GetScalarType(), image,
+    [&](const auto& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel) {
+      this->CastRay(frame, cells, ray, pixel);
+    });
+}
+
+template <typename T>
+void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
+  const vtkQarnVolumeCells<T>& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel) const
+{
+  using Vec3 = vtkQarnVolumeCellMath::Vec3;
+  const double iso = this->IsoValue;
+  const Vec3& direction = ray.Direction;
+  bool above = cells.Interpolate(ray.At(ray.Enter)) >= iso;
+  double rgba[4] = { 0, 0, 0, 0 };
+  // Headlight: the light comes from the eye along the ray, in data space.
+  const Vec3 toEye = vtkQarnVolumeCellMath::Normalized({ -direction[0] * frame.Spacing[0],
+    -direction[1] * frame.Spacing[1], -direction[2] * frame.Spacing[2] });
+
+  auto hit = [&](const Vec3& p) {
+    double rgb[3] = { this->IsoColor[0], this->IsoColor[1], this->IsoColor[2] };
+    if (this->Shade)
+    {
+      const Vec3 g = cells.Gradient(p);
+      const Vec3 normal = vtkQarnVolumeCellMath::Normalized(
+        { g[0] / frame.Spacing[0], g[1] / frame.Spacing[1], g[2] / frame.Spacing[2] });
+      double nDotL = vtkQarnVolumeCellMath::Dot(normal, toEye);
+      if (nDotL < 0.0 && this->TwoSidedLighting)
+      {
+        nDotL = -nDotL;
+      }
+      const double specular = std::pow(std::max(nDotL, 0.0), this->SpecularPower) * this->Specular;
+      const double diffuse = std::max(nDotL, 0.0) * this->Diffuse;
+      for (int c = 0; c < 3; ++c)
+      {
+        rgb[c] = std::clamp(this->Ambient * rgb[c] + diffuse * this->LightDiffuse[c] * rgb[c] +
+            specular * this->LightSpecular[c],
+          0.0, 1.0);
+      }
+    }
+    const double weight = (1.0 - rgba[3]) * this->IsoOpacity;
+    for (int c = 0; c < 3; ++c)
+    {
+      rgba[c] += weight * rgb[c];
+    }
+    rgba[3] += weight;
+    return rgba[3] < 1.0 - 1.0 / 255.0;
+  };
+
+  auto cell = [&](double t0, double t1, const int c[3]) {
+    double corners[8];
+    cells.Corners(c, corners);
+    const auto [lo, hi] = std::minmax_element(corners, corners + 8);
+    if (above ? *lo >= iso : *hi <= iso)
+    {
+      return true;
+    }
+    const double length = t1 - t0;
+    const Vec3 start = ray.At(t0);
+    const Vec3 q{ start[0] - c[0], start[1] - c[1], start[2] - c[2] };
+    const Vec3 d{ direction[0] * length, direction[1] * length, direction[2] * length };
+    vtkQarnVolumeCellMath::Cubic g = vtkQarnVolumeCellMath::AlongRay(corners, q, d);
+    g.D -= iso;
+    double crossings[3];
+    const int n = vtkQarnVolumeCellMath::Crossings(g, above, crossings);
+    for (int i = 0; i < n; ++i)
+    {
+      if (!hit(ray.At(t0 + crossings[i] * length)))
+      {
+        return false;
+      }
+      above = !above;
+    }
+    return true;
+  };
+
+  // A box wholly on the ray's side of the iso-value holds no crossing.
+  auto skip = [&](const double* range) { return above ? range[0] >= iso : range[1] <= iso; };
+  vtkQarnVolumeRayWalk::Walk(frame, ray, skip, cell);
+
+  for (int c = 0; c < 4; ++c)
+  {
+    pixel[c] = vtkQarnRayCastImage::ToByte(rgba[c]);
+  }
+}

@@ -1,0 +1,50 @@
+#ifndef vtkQarnIsosurfaceRayFunction_h
+#define vtkQarnIsosurfaceRayFunction_h
+
+#include "vtkQarnVolumeCellMath.h"
+
+class vtkImageData;
+class vtkQarnRayCastImage;
+class vtkRenderer;
+class vtkVolumeProperty;
+struct vtkQarnVolumeRay;
+struct vtkQarnVolumeRayCastFrame;
+template <typename T>
+class vtkQarnVolumeCells;
+
+// The isosurface ray function: along each ray, every place where the
+// interpolated volume passes through the volume property's first
+// isosurface value, in either direction, located exactly within its cell
+// and shaded with the interpolated gradient there, composited front to back
+// with the property's colour and opacity at the iso-value, as VTK's GPU ray
+// caster does in its isosurface blend mode.
+class vtkQarnIsosurfaceRayFunction
+{
+public:
+  // The frame's part, from the property and the renderer's lights: false
+  // when there is nothing to draw (no isosurface value, or a transparent
+  // surface).
+  bool Prepare(vtkVolumeProperty* property, vtkRenderer* renderer);
+
+  // Casts the rays of `image` through `input`, an image of integer scalars.
+  void CastRays(
+    const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image) const;
+
+private:
+  template <typename T>
+  void CastRay(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeCells<T>& cells,
+    const vtkQarnVolumeRay& ray, unsigned char* pixel) const;
+
+  double IsoValue = 0.0;
+  // Colour and opacity of the isosurface, the same for every crossing.
+  double IsoColor[3] = { 0, 0, 0 };
+  double IsoOpacity = 0.0;
+  // Shading, as the headlight of VTK's GPU ray caster lights a surface.
+  bool Shade = false;
+  double Ambient = 0.0, Diffuse = 0.0, Specular = 0.0, SpecularPower = 1.0;
+  double LightDiffuse[3] = { 0, 0, 0 };
+  double LightSpecular[3] = { 0, 0, 0 };
+  bool TwoSidedLighting = false;
+};
+
+#endif

@@ -1,0 +1,41 @@
+#ifndef vtkQarnMIPRayFunction_h
+#define vtkQarnMIPRayFunction_h
+
+#include <vector>
+
+class vtkImageData;
+class vtkQarnRayCastImage;
+class vtkVolumeProperty;
+struct vtkQarnVolumeRay;
+struct vtkQarnVolumeRayCastFrame;
+template <typename T>
+class vtkQarnVolumeCells;
+
+// The maximum-intensity ray function: each ray keeps the largest
+// interpolated value it meets, shown through the volume property's colour
+// and opacity.
+class vtkQarnMIPRayFunction
+{
+public:
+  // The frame's part: the property's colour and opacity, premultiplied,
+  // tabulated at TableSize values evenly over `range`, the data's range, as
+  // VTK's ray casters tabulate their transfer functions.
+  void Prepare(vtkVolumeProperty* property, const double range[2]);
+
+  // Casts the rays of `image` through `input`, an image of integer scalars.
+  void CastRays(
+    const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image) const;
+
+  static constexpr int TableSize = 4096;
+
+private:
+  template <typename T>
+  void CastRay(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeCells<T>& cells,
+    const vtkQarnVolumeRay& ray, unsigned char* pixel) const;
+
+  std::vector<float> Table;
+  double TableMinimum = 0.0;
+  double TableStep = 0.0;
+};
+
+#endif

@@ -1,0 +1,183 @@
+#ifndef vtkQarnVolumeCellMath_h
+#define vtkQarnVolumeCellMath_h
+
+#include <vtkType.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+// The mathematics of the trilinearly interpolated volume inside one cell, in
+// index space, where voxel (i, j, k) sits at the point (i, j, k): the
+// interpolant along a ray segment as a cubic, and where that cubic crosses
+// the iso-value.
+class vtkQarnVolumeCellMath
+{
+public:
+  using Vec3 = std::array<double, 3>;
+
+  static double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+  static Vec3 Normalized(const Vec3& v)
+  {
+    const double length = std::sqrt(Dot(v, v));
+    return length > 0.0 ? Vec3{ v[0] / length, v[1] / length, v[2] / length } : Vec3{ 0, 0, 0 };
+  }
+
+  // The interpolant inside one cell along a ray segment, as the cubic
+  // A u^3 + B u^2 + C u + D of the distance u along the segment.
+  struct Cubic
+  {
+    double A, B, C, D;
+
+    double operator()(double u) const { return ((this->A * u + this->B) * u + this->C) * u + this->D; }
+  };
+
+  // The interpolant along p(u) = q + u d inside the cell with corner values
+  // c (x fastest), where q is the local position of the segment's start in
+  // the cell.
+  static Cubic AlongRay(const double c[8], const Vec3& q, const Vec3& d);
+
+  // The root of g in [lo, hi], where g(lo) and g(hi) have opposite signs and
+  // g is monotonic: the Illinois variant of regula falsi, to a millionth of a
+  // cell.
+  static double Root(const Cubic& g, double lo, double hi, double gLo, double gHi);
+
+  // Whether a ray on the side `above` of the iso-value (value at or above
+  // it) or below it leaves that side where the interpolant less the
+  // iso-value is g: as the GPU ray caster counts a crossing, a value equal to
+  // the iso-value does not leave the lower side.
+  static bool Leaves(bool above, double g) { return above ? g < 0.0 : g > 0.0; }
+
+  // The places u in [0, 1] where g, the interpolant less the iso-value along
+  // a segment, crosses zero, in order, for a ray that enters the segment on
+  // the side `above`; each crossing changes the side. Returns their number.
+  static int Crossings(const Cubic& g, bool above, double u[3]);
+};
+
+// The voxels of a volume of integer scalar type T, read in place, and the
+// interpolant on them.
+template <typename T>
+class vtkQarnVolumeCells
+{
+public:
+  using Vec3 = vtkQarnVolumeCellMath::Vec3;
+  using ValueType = T;
+
+  vtkQarnVolumeCells(const T* voxels, const int dims[3])
+    : Voxels(voxels)
+    , Dims{ dims[0], dims[1], dims[2] }
+    , Strides{ 1, dims[0], static_cast<std::ptrdiff_t>(dims[0]) * dims[1] }
+  {
+  }
+
+  double Voxel(std::ptrdiff_t offset) const { return static_cast<double>(this->Voxels[offset]); }
+
+  std::ptrdiff_t Offset(int i, int j, int k) const
+  {
+    return i * this->Strides[0] + j * this->Strides[1] + k * this->Strides[2];
+  }
+
+  // The cell that holds p, and p's place in it, each coordinate in [0, 1].
+  void Locate(const Vec3& p, int cell[3], double w[3]) const
+  {
+    for (int a = 0; a < 3; ++a)
+    {
+      cell[a] = std::clamp(static_cast<int>(std::floor(p[a])), 0, this->Dims[a] - 2);
+      w[a] = p[a] - cell[a];
+    }
+  }
+
+  // The interpolated value at p, inside the volume.
+  double Interpolate(const Vec3& p) const
+  {
+    int cell[3];
+    double w[3];
+    this->Locate(p, cell, w);
+    const std::ptrdiff_t o = this->Offset(cell[0], cell[1], cell[2]);
+    const std::ptrdiff_t* s = this->Strides;
+    const double c00 = this->Voxel(o) + w[0] * (this->Voxel(o + s[0]) - this->Voxel(o));
+    const double c10 =
+      this->Voxel(o + s[1]) + w[0] * (this->Voxel(o + s[1] + s[0]) - this->Voxel(o + s[1]));
+    const double c01 =
+      this->Voxel(o + s[2]) + w[0] * (this->Voxel(o + s[2] + s[0]) - this->Voxel(o + s[2]));
+    const double c11 = this->Voxel(o + s[2] + s[1]) +
+      w[0] * (this->Voxel(o + s[2] + s[1] + s[0]) - this->Voxel(o + s[2] + s[1]));
+    const double c0 = c00 + w[1] * (c10 - c00);
+    const double c1 = c01 + w[1] * (c11 - c01);
+    return c0 + w[2] * (c1 - c0);
+  }
+
+  // The gradient of the volume at p in index units, from central differences
+  // at the eight corners of p's cell interpolated trilinearly (the edge voxel
+  // repeated past the border), as VTK's GPU ray caster takes it.
+  Vec3 Gradient(const Vec3& p) const
+  {
+    int cell[3];
+    double w[3];
+    this->Locate(p, cell, w);
+    Vec3 gradient{ 0, 0, 0 };
+    for (int corner = 0; corner < 8; ++corner)
+    {
+      const int c[3] = { cell[0] + (corner & 1), cell[1] + ((corner >> 1) & 1),
+        cell[2] + ((corner >> 2) & 1) };
+      double weight = 1.0;
+      for (int a = 0; a < 3; ++a)
+      {
+        weight *= (c[a] == cell[a]) ? 1.0 - w[a] : w[a];
+      }
+      for (int a = 0; a < 3; ++a)
+      {
+        int lo[3] = { c[0], c[1], c[2] };
+        int hi[3] = { c[0], c[1], c[2] };
+        lo[a] = std::max(c[a] - 1, 0);
+        hi[a] = std::min(c[a] + 1, this->Dims[a] - 1);
+        gradient[a] += weight * 0.5 *
+          (this->Voxel(this->Offset(hi[0], hi[1], hi[2])) -
+            this->Voxel(this->Offset(lo[0], lo[1], lo[2])));
+      }
+    }
+    return gradient;
+  }
+
+  // The corner values of a cell, x fastest.
+  void Corners(const int cell[3], double c[8]) const
+  {
+    const std::ptrdiff_t o = this->Offset(cell[0], cell[1], cell[2]);
+    const std::ptrdiff_t* s = this->Strides;
+    c[0] = this->Voxel(o);
+    c[1] = this->Voxel(o + s[0]);
+    c[2] = this->Voxel(o + s[1]);
+    c[3] = this->Voxel(o + s[1] + s[0]);
+    c[4] = this->Voxel(o + s[2]);
+    c[5] = this->Voxel(o + s[2] + s[0]);
+    c[6] = this->Voxel(o + s[2] + s[1]);
+    c[7] = this->Voxel(o + s[2] + s[1] + s[0]);
+  }
+
+private:
+  const T* const Voxels;
+  const int Dims[3];
+  const std::ptrdiff_t Strides[3];
+};
+
+// Calls function(static_cast<T*>(nullptr)) for the integer scalar type T
+// that the VTK type `type` names; false, without a call, for any other type.
+template <typename Function>
+bool vtkQarnDispatchIntegerType(int type, Function&& function)
+{
+  switch (type)
+  {
+    case VTK_UNSIGNED_CHAR: function(static_cast<unsigned char*>(nullptr)); return true;
+    case VTK_CHAR: function(static_cast<char*>(nullptr)); return true;
+    case VTK_SIGNED_CHAR: function(static_cast<signed char*>(nullptr)); return true;
+    case VTK_UNSIGNED_SHORT: function(static_cast<unsigned short*>(nullptr)); return true;
+    case VTK_SHORT: function(static_cast<short*>(nullptr)); return true;
+    case VTK_UNSIGNED_INT: function(static_cast<unsigned int*>(nullptr)); return true;
+    case VTK_INT: function(static_cast<int*>(nullptr)); return true;
+    default: return false;
+  }
+}
+
+#endif
