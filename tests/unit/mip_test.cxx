@@ -342,8 +342,7 @@ TEST_P(MipAgainstExact, DrawsTheExactProjection)
   qarn::mip::MipScene scene(image, kind);
   if (!fixture.DisplayRange.empty())
   {
-    qarn::SetGreyRamp(scene.Property, fixture.DisplayRange.data());
-    qarn::SetOpacityRamp(scene.Property, fixture.DisplayRange.data());
+    scene.SetDisplayRange(fixture.DisplayRange.data());
   }
   StartWindow(scene.Window);
   if (fixture.Oblique)

@@ -1,6 +1,9 @@
 // Which ray caster a viewer gets, by renderer and image size.
 #include "RayCastMapper.h"
 
+#include <vtkImageData.h>
+#include <vtkNew.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -37,22 +40,23 @@ TEST(RayCasterChoice, RayCasterOptionOverridesTheChoice)
   qarn::DisplayProbe llvmpipe;
   llvmpipe.Renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
   llvmpipe.Max3DTextureSize = 2048;
-  const int dims[3] = { 64, 64, 64 };
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(64, 64, 64);
   using qarn::RayCasterChoice;
   for (const RayCaster software : { RayCaster::FixedPoint, RayCaster::Cpu })
   {
     for (const qarn::DisplayProbe* display : { &hardware, &llvmpipe })
     {
       SCOPED_TRACE(display->Renderer);
-      EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Cpu, software, *display, dims),
+      EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Cpu, software, *display, image),
         RayCaster::Cpu)
         << "'cpu' is our own caster, for either viewer";
-      EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Gpu, software, *display, dims),
+      EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Gpu, software, *display, image),
         RayCaster::Gpu);
     }
-    EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Auto, software, hardware, dims),
+    EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Auto, software, hardware, image),
       RayCaster::Gpu);
-    EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Auto, software, llvmpipe, dims), software);
+    EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Auto, software, llvmpipe, image), software);
   }
 }
 }
