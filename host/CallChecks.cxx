@@ -166,7 +166,9 @@ DisplayProbe CheckDisplay(const char* module, const mxArray* planeVolume)
   if (!probe.Connection.Get())
   {
     Fail(module, "noDisplay",
-      std::string("cannot open a window: the X display \"") + name + "\" does not answer.");
+      std::string("cannot open a window: the X display \"") + name +
+        (probe.Refusal.empty() ? "\" does not answer."
+                               : "\" refused the connection: " + probe.Refusal + "."));
   }
   if (!probe.HasOpenGLWindows)
   {

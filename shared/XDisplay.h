@@ -1,14 +1,19 @@
 #ifndef qarn_XDisplay_h
 #define qarn_XDisplay_h
 
+#include <string>
+
 namespace qarn
 {
 // XOpenDisplay(name), or null. A busy X server may refuse or drop a
 // connection for a moment (EAGAIN, ECONNRESET, even ENOENT while it is
-// re-creating its socket), so every failure is tried again, less and less
+// re-creating its socket), so such a failure is tried again, less and less
 // often, for up to three seconds: a display that is not there fails in that
-// time. Without X support, always null.
-void* OpenXDisplay(const char* name);
+// time. A server that answers with a refusal ("Maximum number of clients
+// reached", "Authorization required") is not asked again; its reason goes to
+// `refusal` when given, and never to the standard error, where libxcb would
+// print it. Without X support, always null.
+void* OpenXDisplay(const char* name, std::string* refusal = nullptr);
 
 // One connection to the X display named by DISPLAY, open for the holder's
 // lifetime; Get is null when it could not be opened. A VTK window given it
