@@ -99,6 +99,11 @@ DisplayProbe ProbeDisplay(const char* name)
     probe.HasOpenGLWindows = true;
     ReadDriver(display, probe);
   }
+  if (probe.Connection.Lost())
+  {
+    // The server went while it was asked: it is not there.
+    probe = DisplayProbe();
+  }
 
 #else
   (void)name;
