@@ -196,8 +196,11 @@ DisplayProbe CheckDisplay(const char* module, const mxArray* planeVolume)
 void FailDisplayLost(const char* module)
 {
   const char* name = std::getenv("DISPLAY");
+  const std::string display = std::string("the X display \"") + (name ? name : "") + "\"";
   Fail(module, "displayLost",
-    std::string("the X display \"") + (name ? name : "") +
-      "\" went away while the window was open; the window is gone.");
+    XServerAnswers(name)
+      ? "the connection to " + display +
+          " was closed while the window was open (the window was killed); the window is gone."
+      : display + " went away while the window was open; the window is gone.");
 }
 }

@@ -188,6 +188,22 @@ void* OpenXDisplay(const char* name, std::string* refusal)
   return nullptr;
 }
 
+bool XServerAnswers(const char* name)
+{
+#ifdef VTK_USE_X
+  std::string refusal;
+  if (Display* display = OpenCapturingRefusal(name, refusal))
+  {
+    XCloseDisplay(display);
+    return true;
+  }
+  return !refusal.empty();
+#else
+  (void)name;
+  return false;
+#endif
+}
+
 XDisplayConnection::XDisplayConnection()
   : XDisplayConnection(OpenXDisplay(std::getenv("DISPLAY")))
 {

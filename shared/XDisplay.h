@@ -17,6 +17,10 @@ namespace qarn
 // print it. Without X support, always null.
 void* OpenXDisplay(const char* name, std::string* refusal = nullptr);
 
+// One attempt to connect to `name`, closed again at once: whether an X
+// server answers there now (a refusal counts as an answer).
+bool XServerAnswers(const char* name);
+
 // One connection to the X display named by DISPLAY, open for the holder's
 // lifetime; Get is null when it could not be opened. A VTK window given it
 // (SetDisplayId) uses it instead of opening one itself: VTK 9.1 aborts the
