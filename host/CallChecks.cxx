@@ -187,7 +187,9 @@ DisplayProbe CheckDisplay(const char* module, const mxArray* planeVolume)
   if (!probe.Connection.Get())
   {
     Fail(module, "noDisplay",
-      std::string("cannot open a window: the X display \"") + name + "\" does not answer. " +
+      std::string("cannot open a window: the X display \"") + name +
+        (probe.Refusal.empty() ? "\" does not answer. "
+                               : "\" refused the connection: " + probe.Refusal + ". ") +
         DisplayHint);
   }
   if (!probe.HasOpenGLWindows)
@@ -235,8 +237,11 @@ void CheckGpuVolume(const char* module, const mxArray* volume, const DisplayProb
 void FailDisplayLost(const char* module)
 {
   const char* name = std::getenv("DISPLAY");
+  const std::string display = std::string("the X display \"") + (name ? name : "") + "\"";
   Fail(module, "displayLost",
-    std::string("the X display \"") + (name ? name : "") +
-      "\" went away while the window was open; the window is gone.");
+    XServerAnswers(name)
+      ? "the connection to " + display +
+          " was closed while the window was open (the window was killed); the window is gone."
+      : display + " went away while the window was open; the window is gone.");
 }
 }

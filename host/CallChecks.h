@@ -64,8 +64,10 @@ double GetIsoValue(const char* module, const mxArray* value);
 // GPU caster draws nothing of a larger volume, which the CPU casters draw.
 void CheckGpuVolume(const char* module, const mxArray* volume, const DisplayProbe& display);
 
-// Ends a call whose X display went away while its window was open
-// ("<module>:displayLost"). Called once the event loop has been left.
+// Ends a call whose X connection broke while its window was open
+// ("<module>:displayLost"): the display went away, or, when it still
+// answers, the connection was closed (xkill). Called once the event loop has
+// been left.
 [[noreturn]] void FailDisplayLost(const char* module);
 }
 

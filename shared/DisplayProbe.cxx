@@ -92,13 +92,19 @@ DisplayProbe ProbeDisplay(const char* name)
 {
   DisplayProbe probe;
 #ifdef VTK_USE_X
-  auto* display = static_cast<Display*>(OpenXDisplay(name));
+  auto* display = static_cast<Display*>(OpenXDisplay(name, &probe.Refusal));
   probe.Connection = XDisplayConnection(display);
   if (display && HasOpenGLWindows(display))
   {
     probe.HasOpenGLWindows = true;
     ReadDriver(display, probe);
   }
+  if (probe.Connection.Lost())
+  {
+    // The server went while it was asked: it is not there.
+    probe = DisplayProbe();
+  }
+
 #else
   (void)name;
   probe.HasOpenGLWindows = true;

@@ -13,6 +13,9 @@ struct DisplayProbe
 {
   // Open when the display answered.
   XDisplayConnection Connection{ nullptr };
+  // Else the server's reason when it refused the connection ("Maximum
+  // number of clients reached"), "" when there was no answer.
+  std::string Refusal;
   // OpenGL windows as VTK's render window asks for them (GLX, and a frame
   // buffer configuration with RGBA, alpha and depth). Without them VTK 9.1
   // aborts the process when the window opens.

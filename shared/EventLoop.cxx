@@ -3,9 +3,8 @@
 #include "ViewerWindow.h"
 
 #include <vtkCallbackCommand.h>
+#include <vtkInteractorObserver.h>
 #include <vtkRenderingOpenGLConfigure.h> // VTK_USE_X
-
-#include <csetjmp>
 
 #ifdef VTK_USE_X
 #include <X11/Xlib.h>
@@ -14,16 +13,6 @@
 namespace
 {
 #ifdef VTK_USE_X
-// Where the event loop running now goes when its X connection breaks. Xlib
-// calls the I/O error handler and exits the process if the handler returns,
-// so the handler jumps back to RunEventLoop, past VTK's frames and Xlib's.
-std::jmp_buf* LostConnectionExit = nullptr;
-
-int LeaveEventLoop(Display*)
-{
-  std::longjmp(*LostConnectionExit, 1);
-}
-
 void EndLoopAtTimer(vtkObject* caller, unsigned long, void*, void*)
 {
   static_cast<vtkRenderWindowInteractor*>(caller)->SetDone(true);
@@ -31,19 +20,45 @@ void EndLoopAtTimer(vtkObject* caller, unsigned long, void*, void*)
 
 // VTK 9.1's X interactor keeps every interactor it has initialized in a list
 // that each event loop runs over, and drops one only from its own loop once
-// it is done: one left in a loop by the jump would stay there, and the next
-// viewer's loop would wait on it for ever. So its loop runs once more, done
-// at its first timer. On a broken connection Xlib returns at once from every
-// further call, with no second I/O error; should one come, the jump leaves
-// this loop as well.
-void DropFromEventLoops(vtkRenderWindowInteractor* interactor)
+// it is done: one left there would be waited on by the next viewer's loop for
+// ever. An interactor whose connection broke before its loop ran is dropped
+// by a loop that ends at its first timer. Nothing else can happen in it: the
+// events queued on the connection are thrown away first, on a broken
+// connection no more come, the timer goes to this observer alone (an
+// interactor style holding the focus during a drag would take it), and no
+// frame is drawn (ViewerWindow).
+void DropFromEventLoops(vtkRenderWindowInteractor* interactor, void* display)
 {
+  auto* connection = static_cast<Display*>(display);
+  XEvent event;
+  while (XPending(connection) > 0)
+  {
+    XNextEvent(connection, &event);
+  }
+  if (vtkInteractorObserver* style = interactor->GetInteractorStyle())
+  {
+    style->ReleaseFocus(); // whoever holds it
+  }
+  interactor->Enable(); // timers fire on an enabled interactor only
   vtkNew<vtkCallbackCommand> endLoop;
   endLoop->SetCallback(&EndLoopAtTimer);
   endLoop->SetAbortFlagOnExecute(1);
   interactor->AddObserver(vtkCommand::TimerEvent, endLoop, 10.0);
   interactor->CreateOneShotTimer(1);
   interactor->Start();
+}
+
+// What a lost window leaves: it is out of VTK's event loops, and its OpenGL
+// context is no longer current, so that the next window's context does not
+// flush it into the broken connection when it takes its place.
+void LeaveLostWindow(qarn::ViewerWindow& window, bool loopRan)
+{
+  if (!loopRan && window.Interactor->GetInitialized())
+  {
+    DropFromEventLoops(window.Interactor, window.Display.Get());
+  }
+  window.RenderWindow->ReleaseCurrent();
+  window.Display.Abandon();
 }
 #endif
 }
@@ -53,29 +68,18 @@ namespace qarn
 bool RunEventLoop(ViewerWindow& window, vtkCommand* keyObserver)
 {
   window.Interactor->AddObserver(vtkCommand::KeyPressEvent, keyObserver, 0.0);
-#ifdef VTK_USE_X
-  std::jmp_buf exit;
-  LostConnectionExit = &exit;
-  const XIOErrorHandler previous = XSetIOErrorHandler(&LeaveEventLoop);
-  volatile bool lost = false;
-  if (setjmp(exit) == 0)
+  const bool lostBefore = window.Display.Lost();
+  if (!lostBefore)
   {
     window.Interactor->Start();
   }
-  else
+#ifdef VTK_USE_X
+  if (window.Display.Lost())
   {
-    lost = true;
-    if (setjmp(exit) == 0)
-    {
-      DropFromEventLoops(window.Interactor);
-    }
+    LeaveLostWindow(window, !lostBefore);
+    return false;
   }
-  XSetIOErrorHandler(previous);
-  LostConnectionExit = nullptr;
-  return !lost;
-#else
-  window.Interactor->Start();
-  return true;
 #endif
+  return true;
 }
 }

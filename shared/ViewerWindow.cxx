@@ -4,11 +4,41 @@
 #include <vtkProperty.h>
 #include <vtkTextProperty.h>
 #include <vtkTransform.h>
+#include <vtkCallbackCommand.h>
 
 #include <utility>
 
 namespace qarn
 {
+namespace
+{
+// Each frame starts with a request for the window's size, whose failed reply
+// leaves the size undefined, and goes to the window through the OpenGL
+// driver, which asks the server for the window's geometry and draws into a
+// buffer of the size it is told. So once the connection has broken no frame
+// may start or go to the window.
+void StopWindow(ViewerWindow& window)
+{
+  window.RenderWindow->SetInAbortCheck(1); // Render returns at once
+  window.RenderWindow->SetAbortRender(1);  // the frame under way is not swapped
+  window.RenderWindow->SwapBuffersOff();   // nor copied to the window
+  window.Interactor->Disable();            // events are not handled
+  window.Interactor->SetDone(true);        // the loop ends after this event
+  int size[2];
+  window.Interactor->GetSize(size);
+  window.Display.PutBackEndsOfWaits(size[0], size[1]);
+}
+
+// The frame has been drawn and goes to the window next: a connection that
+// broke while it was drawn (a slow frame, a drag) is found before that. The
+// OpenGL driver may still be drawing it, so it is waited for first.
+void CheckBeforeShowing(vtkObject* caller, unsigned long, void* clientData, void*)
+{
+  static_cast<vtkRenderWindow*>(caller)->WaitForCompletion();
+  static_cast<const XDisplayConnection*>(clientData)->Check();
+}
+}
+
 ViewerWindow::ViewerWindow(XDisplayConnection display)
   : Display(std::move(display))
 {
@@ -18,6 +48,17 @@ ViewerWindow::ViewerWindow(XDisplayConnection display)
   }
   this->RenderWindow->AddRenderer(this->Renderer);
   this->Interactor->SetRenderWindow(this->RenderWindow);
+  this->Display.WhenLost([this] { StopWindow(*this); });
+  vtkNew<vtkCallbackCommand> check;
+  check->SetCallback(&CheckBeforeShowing);
+  check->SetClientData(&this->Display);
+  this->RenderWindow->AddObserver(vtkCommand::RenderEvent, check);
+}
+
+ViewerWindow::~ViewerWindow()
+{
+  // The window objects go before the connection.
+  this->Display.WhenLost(nullptr);
 }
 
 namespace
@@ -55,6 +96,8 @@ void OpenWindow(ViewerWindow& window)
   // fixed-point ray caster casts its rays, stretching the picture. With the
   // window's own ratio set first, a match and a recomputation both give it.
   window.Renderer->SetAspect(640.0 / 480.0, 1.0);
+  // The window is made on the first render: not on a broken connection.
+  window.Display.Check();
   window.RenderWindow->Render();
   if (window.OrientationMarker->GetOrientationMarker())
   {
@@ -64,6 +107,10 @@ void OpenWindow(ViewerWindow& window)
 
 void StartInteraction(ViewerWindow& window)
 {
+  if (window.Display.Lost())
+  {
+    return;
+  }
   window.Interactor->Initialize();
   window.RenderWindow->Render();
   Inject(window.Interactor, 't');

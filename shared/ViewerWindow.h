@@ -18,11 +18,19 @@ namespace qarn
 // of the viewers is kept, here and in each scene: the interactor goes before
 // the render window, the window before the renderer, the connection after
 // all three, and the image, which the call holds, after the whole scene.
+//
+// When the connection breaks (XDisplayConnection), the window stops where it
+// is: no frame is drawn or shown again, input is ignored and an event loop
+// running on it ends after the event it is handling. A frame under way is
+// checked for a broken connection before it goes to the window.
 struct ViewerWindow
 {
   // On `display`, the connection the call checked; by default one of its own
   // to the display that DISPLAY names.
   explicit ViewerWindow(XDisplayConnection display = XDisplayConnection());
+  ~ViewerWindow();
+  ViewerWindow(const ViewerWindow&) = delete; // the connection's reaction holds its address
+  ViewerWindow& operator=(const ViewerWindow&) = delete;
 
   XDisplayConnection Display;
   vtkNew<vtkRenderer> Renderer;
@@ -37,11 +45,13 @@ struct ViewerWindow
 
 // Start-up, first half: background (0.1, 0.1, 0.2), 640 by 480, first render,
 // then the orientation marker if one was asked for. The window appears here;
-// the plane viewers add their own steps after it.
+// the plane viewers add their own steps after it. On a connection found
+// broken first, nothing is rendered.
 void OpenWindow(ViewerWindow& window);
 
 // Start-up, second half: Initialize, render, and inject 't' so that the
-// default interactor style runs in trackball mode.
+// default interactor style runs in trackball mode. Nothing on a lost
+// connection.
 void StartInteraction(ViewerWindow& window);
 
 // Before the window opens: axes in the lower right corner from its second
