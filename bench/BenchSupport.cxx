@@ -259,6 +259,7 @@ Figures Measure(VolumeScene& scene, IsosurfaceFunction* iso, double isoValue, in
 {
   ViewerWindow& window = scene.Window;
   window.Renderer->RemoveVolume(scene.Volume);
+  FitToDisplay(window, ProbeDisplay(std::getenv("DISPLAY"))); // as the viewers' calls do
   test::StartWindow(window);
   Figures figures;
   figures.Empty = MedianTurnedFrameSeconds(window, repeats, 2.0, true);

@@ -6,6 +6,7 @@
 #include "DisplayRange.h"
 #include "EventLoop.h"
 #include "HostWarnings.h"
+#include "ViewerWindow.h"
 
 #include <vtkCommand.h>
 #include <vtkImageData.h>
@@ -59,14 +60,15 @@ struct ViewerCall
 // then: the host need not unwind our frames, and nothing is left open.
 void RunGateway(const std::function<void()>& body);
 
-// Runs the scene until its window is closed: its start-up sequence
-// (Scene::Start), the host's warnings of failed snapshots, the key observer
+// Runs the scene until its window is closed: its window fitted to the
+// probed display, its start-up sequence (Scene::Start), the host's warnings of failed snapshots, the key observer
 // and the event loop. When the display is lost the scene is left unreleased,
 // since releasing it would call the lost X server, and the call ends with
 // "<module>:displayLost".
 template <class Scene>
 void ShowUntilClosed(const ViewerCall& call, std::unique_ptr<Scene>& scene, vtkCommand* keyObserver)
 {
+  FitToDisplay(scene->Window, call.Display);
   scene->Start();
   WarnOfFailedSnapshots(scene->Window);
   if (!RunEventLoop(scene->Window, keyObserver))

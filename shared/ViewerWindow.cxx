@@ -15,6 +15,14 @@ ViewerWindow::ViewerWindow(XDisplayConnection display)
   this->Interactor->SetRenderWindow(this->RenderWindow);
 }
 
+void FitToDisplay(ViewerWindow& window, const DisplayProbe& display)
+{
+  if (IsSoftwareRenderer(display.Renderer))
+  {
+    window.RenderWindow->SetMultiSamples(0);
+  }
+}
+
 void OpenWindow(ViewerWindow& window)
 {
   window.Renderer->SetBackground(0.1, 0.1, 0.2);
