@@ -120,13 +120,16 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
   };
 
   auto cell = [&](double t0, double t1, const int c[3]) {
-    double corners[8];
-    cells.Corners(c, corners);
-    const auto [lo, hi] = std::minmax_element(corners, corners + 8);
-    if (above ? *lo >= iso : *hi <= iso)
+    T voxels[8];
+    cells.Corners(c, voxels);
+    T lo, hi;
+    vtkQarnVolumeCells<T>::Range(voxels, lo, hi);
+    if (above ? lo >= iso : hi <= iso)
     {
       return true;
     }
+    double corners[8];
+    std::copy(voxels, voxels + 8, corners);
     const double length = t1 - t0;
     const Vec3 start = ray.At(t0);
     const Vec3 q{ start[0] - c[0], start[1] - c[1], start[2] - c[2] };

@@ -117,43 +117,60 @@ public:
     int cell[3];
     double w[3];
     this->Locate(p, cell, w);
+    // The offsets of the voxels from one before the cell to one past it
+    // along each axis, the edge voxel repeated past the border.
+    std::ptrdiff_t at[3][4];
+    for (int a = 0; a < 3; ++a)
+    {
+      for (int i = 0; i < 4; ++i)
+      {
+        at[a][i] = std::clamp(cell[a] - 1 + i, 0, this->Dims[a] - 1) * this->Strides[a];
+      }
+    }
     Vec3 gradient{ 0, 0, 0 };
     for (int corner = 0; corner < 8; ++corner)
     {
-      const int c[3] = { cell[0] + (corner & 1), cell[1] + ((corner >> 1) & 1),
-        cell[2] + ((corner >> 2) & 1) };
+      const int c[3] = { corner & 1, (corner >> 1) & 1, (corner >> 2) & 1 };
       double weight = 1.0;
       for (int a = 0; a < 3; ++a)
       {
-        weight *= (c[a] == cell[a]) ? 1.0 - w[a] : w[a];
+        weight *= c[a] == 0 ? 1.0 - w[a] : w[a];
       }
-      for (int a = 0; a < 3; ++a)
-      {
-        int lo[3] = { c[0], c[1], c[2] };
-        int hi[3] = { c[0], c[1], c[2] };
-        lo[a] = std::max(c[a] - 1, 0);
-        hi[a] = std::min(c[a] + 1, this->Dims[a] - 1);
-        gradient[a] += weight * 0.5 *
-          (this->Voxel(this->Offset(hi[0], hi[1], hi[2])) -
-            this->Voxel(this->Offset(lo[0], lo[1], lo[2])));
-      }
+      const std::ptrdiff_t x = at[0][1 + c[0]], y = at[1][1 + c[1]], z = at[2][1 + c[2]];
+      gradient[0] +=
+        weight * 0.5 * (this->Voxel(at[0][2 + c[0]] + y + z) - this->Voxel(at[0][c[0]] + y + z));
+      gradient[1] +=
+        weight * 0.5 * (this->Voxel(x + at[1][2 + c[1]] + z) - this->Voxel(x + at[1][c[1]] + z));
+      gradient[2] +=
+        weight * 0.5 * (this->Voxel(x + y + at[2][2 + c[2]]) - this->Voxel(x + y + at[2][c[2]]));
     }
     return gradient;
   }
 
-  // The corner values of a cell, x fastest.
-  void Corners(const int cell[3], double c[8]) const
+  // The corner values of a cell, x fastest, in the voxels' own type.
+  void Corners(const int cell[3], T c[8]) const
   {
-    const std::ptrdiff_t o = this->Offset(cell[0], cell[1], cell[2]);
+    const T* v = this->Voxels + this->Offset(cell[0], cell[1], cell[2]);
     const std::ptrdiff_t* s = this->Strides;
-    c[0] = this->Voxel(o);
-    c[1] = this->Voxel(o + s[0]);
-    c[2] = this->Voxel(o + s[1]);
-    c[3] = this->Voxel(o + s[1] + s[0]);
-    c[4] = this->Voxel(o + s[2]);
-    c[5] = this->Voxel(o + s[2] + s[0]);
-    c[6] = this->Voxel(o + s[2] + s[1]);
-    c[7] = this->Voxel(o + s[2] + s[1] + s[0]);
+    c[0] = v[0];
+    c[1] = v[s[0]];
+    c[2] = v[s[1]];
+    c[3] = v[s[1] + s[0]];
+    c[4] = v[s[2]];
+    c[5] = v[s[2] + s[0]];
+    c[6] = v[s[2] + s[1]];
+    c[7] = v[s[2] + s[1] + s[0]];
+  }
+
+  // The smallest and largest of a cell's corner values.
+  static void Range(const T c[8], T& lo, T& hi)
+  {
+    const T lo01 = std::min(c[0], c[1]), lo23 = std::min(c[2], c[3]);
+    const T lo45 = std::min(c[4], c[5]), lo67 = std::min(c[6], c[7]);
+    const T hi01 = std::max(c[0], c[1]), hi23 = std::max(c[2], c[3]);
+    const T hi45 = std::max(c[4], c[5]), hi67 = std::max(c[6], c[7]);
+    lo = std::min(std::min(lo01, lo23), std::min(lo45, lo67));
+    hi = std::max(std::max(hi01, hi23), std::max(hi45, hi67));
   }
 
 private:
