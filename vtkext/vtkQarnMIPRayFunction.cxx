@@ -40,6 +40,14 @@ void vtkQarnMIPRayFunction::Prepare(vtkVolumeProperty* property, const double ra
   }
   this->TableMinimum = range[0];
   this->TableStep = (range[1] - range[0]) / (n - 1);
+  int saturated = n - 1;
+  while (saturated > 0 &&
+    std::equal(
+      &this->Table[4 * saturated - 4], &this->Table[4 * saturated], &this->Table[4 * n - 4]))
+  {
+    --saturated;
+  }
+  this->SaturationValue = this->TableMinimum + saturated * this->TableStep;
 }
 
 void vtkQarnMIPRayFunction::CastRays(
@@ -57,18 +65,23 @@ void vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
 {
   auto at = [&](double t) { return cells.Interpolate(ray.At(t)); };
   double maximum = at(ray.Enter);
-  // A box whose largest voxel cannot raise the maximum is skipped.
-  auto skip = [&](const double* range) { return range[1] <= maximum; };
   auto cell = [&](double, double t1, const int c[3]) {
-    double corners[8];
+    T corners[8];
     cells.Corners(c, corners);
-    if (*std::max_element(corners, corners + 8) > maximum)
+    T lo, hi;
+    vtkQarnVolumeCells<T>::Range(corners, lo, hi);
+    if (hi > maximum)
     {
       maximum = std::max(maximum, at(t1));
     }
-    return true;
+    return maximum < this->SaturationValue;
   };
-  vtkQarnVolumeRayWalk::Walk(frame, ray, skip, cell);
+  // A block whose largest voxel cannot raise the maximum is skipped.
+  auto skip = [&](const double* range) { return range[1] <= maximum; };
+  if (maximum < this->SaturationValue)
+  {
+    vtkQarnVolumeRayWalk::Walk(frame, ray, skip, cell);
+  }
 
   const double entry = this->TableStep > 0.0 ? (maximum - this->TableMinimum) / this->TableStep : 0.0;
   const int i = std::clamp(static_cast<int>(entry), 0, TableSize - 2);
