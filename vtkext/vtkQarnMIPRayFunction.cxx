@@ -63,24 +63,19 @@ template <typename T>
 void vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
   const vtkQarnVolumeCells<T>& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel) const
 {
-  auto at = [&](double t) { return cells.Interpolate(ray.At(t)); };
-  double maximum = at(ray.Enter);
-  auto cell = [&](double, double t1, const int c[3]) {
-    T corners[8];
-    cells.Corners(c, corners);
-    T lo, hi;
-    vtkQarnVolumeCells<T>::Range(corners, lo, hi);
-    if (hi > maximum)
-    {
-      maximum = std::max(maximum, at(t1));
-    }
+  // The largest of the ray's values where it enters and leaves the volume
+  // and where it crosses the faces between cells.
+  double maximum =
+    std::max(cells.Interpolate(ray.At(ray.Enter)), cells.Interpolate(ray.At(ray.Exit)));
+  auto block = [&](double t0, double t1, const int*) {
+    maximum = std::max(maximum, cells.MaximumOnGridPlanes(ray.Origin, ray.Direction, t0, t1));
     return maximum < this->SaturationValue;
   };
   // A block whose largest voxel cannot raise the maximum is skipped.
   auto skip = [&](const double* range) { return range[1] <= maximum; };
   if (maximum < this->SaturationValue)
   {
-    vtkQarnVolumeRayWalk::Walk(frame, ray, skip, cell);
+    vtkQarnVolumeRayWalk::WalkBlocks(frame, ray, skip, block);
   }
 
   const double entry = this->TableStep > 0.0 ? (maximum - this->TableMinimum) / this->TableStep : 0.0;

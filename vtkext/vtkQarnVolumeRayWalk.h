@@ -55,7 +55,16 @@ public:
   static void Walk(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
-    WalkLevel(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    WalkLevel<true>(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+  }
+
+  // As Walk, down to the blocks: calls block(t0, t1, nullptr) once for the
+  // part of the ray in each block that skip lets through.
+  template <typename Skip, typename Block>
+  static void WalkBlocks(
+    const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Block& block)
+  {
+    WalkLevel<false>(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, block);
   }
 
   // A grid walk (Amanatides and Woo) from tEnter to tExit through boxes of
@@ -75,20 +84,25 @@ public:
     vtkQarnRayCastImage& image, const CastRay& castRay);
 
 private:
-  template <typename Skip, typename Cell>
+  template <bool ToCells, typename Skip, typename Cell>
   static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level, const double* outer,
     const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell);
 };
 
 // Through the boxes of `level`, their range tested by `skip`, and into the
-// next finer level; `outer` is the range of the box being walked through.
-template <typename Skip, typename Cell>
+// next finer level, the cells or, without ToCells, the whole block; `outer`
+// is the range of the box being walked through.
+template <bool ToCells, typename Skip, typename Cell>
 bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level,
   const double* outer, const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip,
   Cell& cell)
 {
   bool go = true;
   auto goOn = [&] { return go && !(outer && skip(outer)); };
+  if (level < 0 && !ToCells)
+  {
+    return cell(tEnter, tExit, nullptr);
+  }
   if (level < 0)
   {
     const int cellCounts[3] = { frame.Dims[0] - 1, frame.Dims[1] - 1, frame.Dims[2] - 1 };
@@ -104,7 +118,7 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int
     const double* range = l.GetRange(box);
     if (!skip(range))
     {
-      go = WalkLevel(frame, level - 1, range, ray, t0, t1, skip, cell);
+      go = WalkLevel<ToCells>(frame, level - 1, range, ray, t0, t1, skip, cell);
     }
     return goOn();
   };
