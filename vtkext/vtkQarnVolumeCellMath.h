@@ -18,6 +18,14 @@ class vtkQarnVolumeCellMath
 public:
   using Vec3 = std::array<double, 3>;
 
+  // floor(x) clamped to [0, last]. Truncation rounds the negatives that
+  // floor would take below 0 up to 0 or below, where the clamp takes both, so
+  // it is used in place of floor, which costs a call on plain x86-64.
+  static int ClampedFloor(double x, int last)
+  {
+    return std::clamp(static_cast<int>(x), 0, last);
+  }
+
   static double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
   static Vec3 Normalized(const Vec3& v)
@@ -85,7 +93,7 @@ public:
   {
     for (int a = 0; a < 3; ++a)
     {
-      cell[a] = std::clamp(static_cast<int>(std::floor(p[a])), 0, this->Dims[a] - 2);
+      cell[a] = vtkQarnVolumeCellMath::ClampedFloor(p[a], this->Dims[a] - 2);
       w[a] = p[a] - cell[a];
     }
   }
@@ -180,8 +188,8 @@ public:
         // Bilinear in the plane, from the voxels of the face that holds the
         // point.
         const double pb = origin[b] + t * direction[b], pc = origin[c] + t * direction[c];
-        const int jb = std::clamp(static_cast<int>(std::floor(pb)), 0, this->Dims[b] - 2);
-        const int jc = std::clamp(static_cast<int>(std::floor(pc)), 0, this->Dims[c] - 2);
+        const int jb = vtkQarnVolumeCellMath::ClampedFloor(pb, this->Dims[b] - 2);
+        const int jc = vtkQarnVolumeCellMath::ClampedFloor(pc, this->Dims[c] - 2);
         const double wb = pb - jb, wc = pc - jc;
         const T* v = this->Voxels + (first + n * step) * this->Strides[a] + jb * this->Strides[b] +
           jc * this->Strides[c];

@@ -48,14 +48,16 @@ public:
 
   // Walks `ray` through the groups of blocks and, in each group and then each
   // block whose range skip(range) lets through, down to the cells, calling
-  // cell(t0, t1, cell) for each cell, front to back. A box is left as soon as
-  // what the ray has met makes it skippable. Stops as soon as cell returns
-  // false.
-  template <typename Skip, typename Cell>
+  // cell(t0, t1, cell) for each cell, front to back. With LeaveEarly, a box
+  // is left as soon as what the ray has met makes it skippable; a ray
+  // function whose boxes never turn skippable once entered (the
+  // isosurface's: a box that holds a crossing holds both sides of the
+  // iso-value) saves the tests. Stops as soon as cell returns false.
+  template <bool LeaveEarly = true, typename Skip, typename Cell>
   static void Walk(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
-    WalkLevel<true>(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    WalkLevel<true, LeaveEarly>(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
   }
 
   // As Walk, down to the blocks: calls block(t0, t1, nullptr) once for the
@@ -64,7 +66,7 @@ public:
   static void WalkBlocks(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Block& block)
   {
-    WalkLevel<false>(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, block);
+    WalkLevel<false, true>(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, block);
   }
 
   // A grid walk (Amanatides and Woo) from tEnter to tExit through boxes of
@@ -84,21 +86,22 @@ public:
     vtkQarnRayCastImage& image, const CastRay& castRay);
 
 private:
-  template <bool ToCells, typename Skip, typename Cell>
+  template <bool ToCells, bool LeaveEarly, typename Skip, typename Cell>
   static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level, const double* outer,
     const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell);
 };
 
 // Through the boxes of `level`, their range tested by `skip`, and into the
 // next finer level, the cells or, without ToCells, the whole block; `outer`
-// is the range of the box being walked through.
-template <bool ToCells, typename Skip, typename Cell>
+// is the range of the box being walked through, tested again after each
+// visit with LeaveEarly.
+template <bool ToCells, bool LeaveEarly, typename Skip, typename Cell>
 bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level,
   const double* outer, const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip,
   Cell& cell)
 {
   bool go = true;
-  auto goOn = [&] { return go && !(outer && skip(outer)); };
+  auto goOn = [&] { return go && !(LeaveEarly && outer && skip(outer)); };
   if (level < 0 && !ToCells)
   {
     return cell(tEnter, tExit, nullptr);
@@ -118,7 +121,7 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int
     const double* range = l.GetRange(box);
     if (!skip(range))
     {
-      go = WalkLevel<ToCells>(frame, level - 1, range, ray, t0, t1, skip, cell);
+      go = WalkLevel<ToCells, LeaveEarly>(frame, level - 1, range, ray, t0, t1, skip, cell);
     }
     return goOn();
   };
@@ -131,6 +134,7 @@ void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, d
   double tExit, int size, const int counts[3], Visit& visit)
 {
   const double tMid = tEnter + 1e-9 * (tExit - tEnter);
+  const double perSize = 1.0 / size;
   int box[3];
   int step[3];
   double tNext[3];
@@ -138,7 +142,7 @@ void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, d
   for (int a = 0; a < 3; ++a)
   {
     const double p = origin[a] + tMid * direction[a];
-    box[a] = std::clamp(static_cast<int>(std::floor(p / size)), 0, counts[a] - 1);
+    box[a] = vtkQarnVolumeCellMath::ClampedFloor(p * perSize, counts[a] - 1);
     if (direction[a] > 0.0)
     {
       step[a] = 1;
