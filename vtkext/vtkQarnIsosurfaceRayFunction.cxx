@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 bool vtkQarnIsosurfaceRayFunction::Prepare(vtkVolumeProperty* property, vtkRenderer* renderer)
 {
@@ -24,6 +25,16 @@ bool vtkQarnIsosurfaceRayFunction::Prepare(vtkVolumeProperty* property, vtkRende
     return false;
   }
   this->IsoValue = isoValues->GetValue(0);
+  // Beyond every 32-bit voxel value either way; a value that is not a number
+  // lets every cell through, as comparisons with it do.
+  constexpr double bound = 1e12;
+  const bool number = !std::isnan(this->IsoValue);
+  this->IsoFloor = number
+    ? static_cast<long long>(std::clamp(std::floor(this->IsoValue), -bound, bound))
+    : std::numeric_limits<long long>::min();
+  this->IsoCeiling = number
+    ? static_cast<long long>(std::clamp(std::ceil(this->IsoValue), -bound, bound))
+    : std::numeric_limits<long long>::max();
   if (property->GetColorChannels(0) == 1)
   {
     const double gray = property->GetGrayTransferFunction(0)->GetValue(this->IsoValue);
@@ -124,7 +135,7 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
     cells.Corners(c, voxels);
     T lo, hi;
     vtkQarnVolumeCells<T>::Range(voxels, lo, hi);
-    if (above ? lo >= iso : hi <= iso)
+    if (above ? lo >= this->IsoCeiling : hi <= this->IsoFloor)
     {
       return true;
     }
