@@ -161,7 +161,7 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
   };
 
   // A box wholly on the ray's side of the iso-value holds no crossing.
-  auto skip = [&](const double* range) { return above ? range[0] >= iso : range[1] <= iso; };
+  auto skip = [&](const float* range) { return above ? range[0] >= iso : range[1] <= iso; };
   vtkQarnVolumeRayWalk::Walk<false>(frame, ray, skip, cell);
 
   for (int c = 0; c < 4; ++c)

@@ -67,15 +67,18 @@ void vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
   // and where it crosses the faces between cells.
   double maximum =
     std::max(cells.Interpolate(ray.At(ray.Enter)), cells.Interpolate(ray.At(ray.Exit)));
-  auto block = [&](double t0, double t1, const int*) {
+  auto box = [&](double t0, double t1, const int*) {
     maximum = std::max(maximum, cells.MaximumOnGridPlanes(ray.Origin, ray.Direction, t0, t1));
     return maximum < this->SaturationValue;
   };
   // A block whose largest voxel cannot raise the maximum is skipped.
-  auto skip = [&](const double* range) { return range[1] <= maximum; };
+  auto skip = [&](const float* range) { return range[1] <= maximum; };
+  // On noisy data a box's range rarely lets a ray skip it, and each box the
+  // ray samples costs it a setup: sampled by groups of 16^3 cells, a ray
+  // costs less than by blocks.
   if (maximum < this->SaturationValue)
   {
-    vtkQarnVolumeRayWalk::WalkBlocks(frame, ray, skip, block);
+    vtkQarnVolumeRayWalk::WalkBoxes<1>(frame, ray, skip, box);
   }
 
   const double entry = this->TableStep > 0.0 ? (maximum - this->TableMinimum) / this->TableStep : 0.0;

@@ -46,27 +46,28 @@ public:
   static bool StartRay(
     const vtkQarnVolumeRayCastFrame& frame, double x, double y, vtkQarnVolumeRay& ray);
 
-  // Walks `ray` through the groups of blocks and, in each group and then each
-  // block whose range skip(range) lets through, down to the cells, calling
-  // cell(t0, t1, cell) for each cell, front to back. With LeaveEarly, a box
-  // is left as soon as what the ray has met makes it skippable; a ray
-  // function whose boxes never turn skippable once entered (the
-  // isosurface's: a box that holds a crossing holds both sides of the
+  // Walks `ray` through the coarsest groups of blocks and, in each box
+  // whose range skip(range) lets through, the next finer level, down to the
+  // cells, calling cell(t0, t1, cell) for each cell, front to back. With
+  // LeaveEarly, a box is left as soon as what the ray has met makes it
+  // skippable; a ray function whose boxes never turn skippable once entered
+  // (the isosurface's: a box that holds a crossing holds both sides of the
   // iso-value) saves the tests. Stops as soon as cell returns false.
   template <bool LeaveEarly = true, typename Skip, typename Cell>
   static void Walk(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
-    WalkLevel<true, LeaveEarly>(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    WalkLevel<-1, LeaveEarly>(frame, TopLevel, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
   }
 
-  // As Walk, down to the blocks: calls block(t0, t1, nullptr) once for the
-  // part of the ray in each block that skip lets through.
-  template <typename Skip, typename Block>
-  static void WalkBlocks(
-    const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Block& block)
+  // As Walk, down to the boxes of `Level`: calls box(t0, t1, nullptr) once
+  // for the part of the ray in each box of that level that skip lets
+  // through.
+  template <int Level, typename Skip, typename Box>
+  static void WalkBoxes(
+    const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Box& box)
   {
-    WalkLevel<false, true>(frame, 1, nullptr, ray, ray.Enter, ray.Exit, skip, block);
+    WalkLevel<Level, true>(frame, TopLevel, nullptr, ray, ray.Enter, ray.Exit, skip, box);
   }
 
   // A grid walk (Amanatides and Woo) from tEnter to tExit through boxes of
@@ -86,23 +87,25 @@ public:
     vtkQarnRayCastImage& image, const CastRay& castRay);
 
 private:
-  template <bool ToCells, bool LeaveEarly, typename Skip, typename Cell>
-  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level, const double* outer,
+  static constexpr int TopLevel = vtkQarnVolumeBlockRanges::NumberOfLevels - 1;
+
+  template <int Bottom, bool LeaveEarly, typename Skip, typename Cell>
+  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level, const float* outer,
     const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell);
 };
 
 // Through the boxes of `level`, their range tested by `skip`, and into the
-// next finer level, the cells or, without ToCells, the whole block; `outer`
-// is the range of the box being walked through, tested again after each
-// visit with LeaveEarly.
-template <bool ToCells, bool LeaveEarly, typename Skip, typename Cell>
+// next finer level: down to the cells for a Bottom of -1, else each box of
+// level Bottom whole; `outer` is the range of the box being walked through,
+// tested again after each visit with LeaveEarly.
+template <int Bottom, bool LeaveEarly, typename Skip, typename Cell>
 bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level,
-  const double* outer, const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip,
+  const float* outer, const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip,
   Cell& cell)
 {
   bool go = true;
   auto goOn = [&] { return go && !(LeaveEarly && outer && skip(outer)); };
-  if (level < 0 && !ToCells)
+  if (Bottom >= 0 && level < Bottom)
   {
     return cell(tEnter, tExit, nullptr);
   }
@@ -118,10 +121,10 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int
   }
   const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[level];
   auto visit = [&](double t0, double t1, const int box[3]) {
-    const double* range = l.GetRange(box);
+    const float* range = l.GetRange(box);
     if (!skip(range))
     {
-      go = WalkLevel<ToCells, LeaveEarly>(frame, level - 1, range, ray, t0, t1, skip, cell);
+      go = WalkLevel<Bottom, LeaveEarly>(frame, level - 1, range, ray, t0, t1, skip, cell);
     }
     return goOn();
   };
