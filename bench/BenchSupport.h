@@ -11,7 +11,9 @@
 #include <vtkSmartPointer.h>
 
 #include <chrono>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class vtkImageData;
@@ -49,36 +51,75 @@ bool RayCasterNamed(const std::string& name, RayCaster* kind);
 // holds a spine-like column and a rib-like ring of bone (700 to 1500).
 vtkSmartPointer<vtkImageData> NewCtVolume();
 
+// The demo's chest phantom (qarn_demo: 160x160x120 uint16 of 0.9 x 0.9 x 1.2
+// mm, partial-volume edges and noise), as bench/demo_phantom.m writes it
+// from the demo itself into the current folder the first time; null when
+// Octave cannot make it.
+vtkSmartPointer<vtkImageData> NewChestVolume();
+
+// An MRI-sized 128x128x62 int16 T1-like head of 1.9 x 1.9 x 2.5 mm: noisy
+// air (about 10) round a bright scalp (about 250), a dark skull (30), CSF
+// (40), folded grey matter (110) over white matter (150) and ventricles of
+// CSF, every edge a partial-volume ramp about a voxel wide.
+vtkSmartPointer<vtkImageData> NewMriVolume();
+
 // The volumes compared by name: "256" and "512" an n^3 uint16 volume from
-// `cube`, "ct" the CT-sized one; null for another name. `label` gets how
-// the output lines name it ("256^3 uint16").
+// `cube`, "ct" the CT-sized one, "chest" the demo's phantom, "mri" the
+// MRI-sized one; null for another name. `label` gets how the output lines
+// name it ("256^3 uint16").
 vtkSmartPointer<vtkImageData> NewBenchVolume(
   const std::string& name, vtkSmartPointer<vtkImageData> (*cube)(int), std::string* label);
+
+// Each named volume's iso-value for the isosurface benchmarks: on the bone
+// of the CT-like volume and of the chest, on the brain of the MRI, halfway
+// up the ball.
+double BenchIsoValue(const std::string& name);
 
 // One ray caster on one volume in a viewer window (seconds, MiB).
 struct Figures
 {
   double First;  // from adding the volume to the started window to its first frame
   double Still;  // a full-quality frame after a small camera turn
+  double Alone;  // the ray caster alone: the volume's own part of such a frame
   double Key;    // an iso-value key press to its frame (-1: not measured)
+  double KeyAlone; // the volume's own part of the frame after an iso-value step (-1: none)
   double Drag;   // a frame at the interactor's interactive update rate
+  // The smallest and largest image sample distance of our caster's drag
+  // frames (0 for VTK's casters).
+  int DragDistance[2];
+  double Empty;  // a frame of the same window without the volume
   double ResidentMiB; // resident memory that drawing the volume added
   double PeakMiB;     // peak resident memory above the window without the volume
 };
 
 // Measures `scene` (built, not yet rendered): its window is started without
 // the volume, so that what the window and OpenGL hold is not counted, then
-// the volume is added and drawn, turned and, with `keys`, its iso-value
-// stepped by the registered key observer; `repeats` frames each (even, so
-// that the keys end at the starting value). Median times.
-Figures Measure(VolumeScene& scene, bool keys, int repeats);
+// the volume is added and drawn, turned and, with `keys` (the scene at
+// `isoValue`, its key observer registered), its iso-value stepped by key
+// presses and through the volume property; `repeats` frames each
+// (even, so that the keys end at the starting value), twice as many drag
+// frames in one drag. Median times.
+Figures Measure(VolumeScene& scene, bool keys, double isoValue, int repeats);
 
-// Runs `self KIND VOLUME PNG` for each ray caster and volume in a process
-// of its own, pinned to cores 0 and 1, and puts the three pictures of each
-// volume side by side (RayCasters' order) in FOLDER/PREFIX-VOLUME.png.
+// The result lines of the cases of a side-by-side run, by volume and ray
+// caster name ("256", "cpu").
+using CaseLines = std::map<std::pair<std::string, std::string>, std::string>;
+
+// Runs `self KIND VOLUME PNG EXTRA` for each ray caster and volume in a
+// process of its own, pinned to cores 0 and 1, prints and keeps its result
+// line, and puts the pictures of each volume side by side (RayCasters'
+// order) in FOLDER/PREFIX-VOLUME.png. The casters are those that the
+// environment's QARN_BENCH_CASTERS lists ("cpu,fixed"), all by default.
 // Returns the number of failed runs.
 int RunSideBySide(const std::string& self, const std::string& folder, const std::string& prefix,
-  const std::vector<std::string>& volumes);
+  const std::vector<std::string>& volumes, const std::string& extra, CaseLines* lines);
+
+// The number after `word` in a result line; -1 when there is none.
+double FieldOf(const std::string& line, const std::string& word);
+
+// One row of a goal table: `ours` and `theirs` (seconds) and the ratio
+// theirs / ours beside the goal's least ratio, with "ok" or "MISSED".
+void PrintRatio(const std::string& what, double ours, double theirs, double goal);
 
 // Median time of `frames` frames, each drawn after turning the camera by
 // `degrees` about the view up; with `swing`, every other turn goes back.

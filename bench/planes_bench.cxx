@@ -40,9 +40,12 @@ int RunCase(bool slice, int n)
   const long before = qarn::bench::StatusKiB("VmRSS:");
   qarn::bench::ResetPeak();
 
-  // The scene and start-up, step for step as the gateway makes them.
+  // The scene and start-up, step for step as the gateway makes them after
+  // its checks, which probe the display.
+  const qarn::DisplayProbe display = qarn::ProbeDisplay(std::getenv("DISPLAY"));
   const auto start = Clock::now();
   qarn::planes::PlaneScene scene(image, qarn::XDisplayConnection(), slice);
+  qarn::FitToDisplay(scene.Window, display);
   scene.Start();
   scene.Window.RenderWindow->WaitForCompletion();
   const double first = qarn::bench::SecondsSince(start);

@@ -1,24 +1,33 @@
 // Isosurface viewer benchmark: our CPU ray caster, VTK's fixed-point caster
 // with its opacity step at the iso-value and VTK's GPU caster side by side,
 // each in a real 640x480 window started as qarn_surface starts it, on a
-// 256^3 and a 512^3 uint16 ball (iso 1000) and a CT-sized 512x512x300 int16
-// volume (iso 500), timing
-//   first  - from adding the volume to the started window to its first
-//            frame: what the ray caster prepares, and one frame;
-//   still  - one full-quality frame after a small camera turn (median);
-//   key    - an iso-value key press ('8' or '7' through the key observer)
-//            until its frame is drawn (median);
-//   drag   - one frame at the interactor's interactive update rate, as while
-//            the user turns the view with the mouse (median), and as frames
-//            a second;
+// 256^3 and a 512^3 uint16 ball (iso 1000), the demo's chest phantom (iso
+// 1500), a CT-sized 512x512x300 int16 volume (iso 500) and an MRI-sized
+// 128x128x62 int16 head (iso 100), timing
+//   first    - from adding the volume to the started window to its first
+//              frame: what the ray caster prepares, and one frame;
+//   still    - one full-quality frame after a small camera turn (median);
+//   alone    - the volume's own part of such a frame, the ray caster alone;
+//   key      - an iso-value key press ('8' or '7' through the key observer)
+//              until its frame is drawn (median);
+//   keyalone - the volume's own part of the frame after an iso-value step;
+//   drag     - one frame at the interactor's interactive update rate, as
+//              while the user turns the view with the mouse (median of one
+//              drag), as frames a second, and our caster's image sample
+//              distances in it;
+//   empty    - a frame of the same window without the volume;
 // and the memory that drawing the volume adds (resident after, peak during).
+// The side-by-side run ends with the goals' ratios against the fixed-point
+// step.
 //
-//   surface_bench [DIR]                  every case in a process of its own,
-//                                        pinned to 2 cores; writes the three
+//   surface_bench [DIR [VOLUME...]]      every case in a process of its own,
+//                                        pinned to 2 cores; writes the
 //                                        pictures of each volume side by side
-//                                        as DIR/surface-VOLUME.png
-//   surface_bench cpu|fixed|gpu 256|512|ct PNG
-//                                        one case, one result line
+//                                        as DIR/surface-VOLUME.png; volumes
+//                                        256 512 chest ct mri by default, the
+//                                        casters QARN_BENCH_CASTERS lists
+//                                        (cpu,fixed,gpu by default)
+//   surface_bench cpu|fixed|gpu VOLUME PNG   one case, one result line
 //   surface_bench --choose               times the ray caster choice itself
 #include "BenchSupport.h"
 #include "FixedPointIsosurface.h"
@@ -32,11 +41,13 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -56,10 +67,11 @@ int RunCase(qarn::RayCaster kind, const std::string& volume, const char* png)
   {
     return 2;
   }
-  const double isoValue = volume == "ct" ? 500.0 : 1000.0;
+  image->GetScalarRange(); // computed once, as the host's array would be before the call
+  const double isoValue = qarn::bench::BenchIsoValue(volume);
 
-  // qarn_surface's own scene and key observer, with the ray caster given;
-  // the fixed-point caster draws its stand-in.
+  // qarn_surface's own scene and key observer, with the ray caster given.
+  // The fixed-point caster draws its stand-in.
   qarn::surface::SurfaceScene scene(image, isoValue, kind);
   std::unique_ptr<qarn::bench::FixedPointIsosurface> fixedPoint;
   if (kind == qarn::RayCaster::FixedPoint)
@@ -72,14 +84,49 @@ int RunCase(qarn::RayCaster kind, const std::string& volume, const char* png)
   keyCallback->IsoValue = isoValue;
   scene.Window.Interactor->AddObserver(vtkCommand::KeyPressEvent, keyCallback, 0.0);
 
-  const qarn::bench::Figures figures = qarn::bench::Measure(scene, true, 6);
+  const qarn::bench::Figures f = qarn::bench::Measure(scene, true, isoValue, 6);
   qarn::test::WritePng(qarn::test::CaptureFrame(scene.Window.RenderWindow), png);
-  std::printf("surface %-17s  %-5s  first %7.3f s  still %7.3f s  key %7.3f s  drag %7.3f s"
-              "  %5.1f frames/s  memory %+7.1f MiB  peak %+7.1f MiB  (volume %.0f MiB)\n",
-    label.c_str(), qarn::bench::RayCasterName(kind), figures.First, figures.Still, figures.Key,
-    figures.Drag, 1.0 / figures.Drag, figures.ResidentMiB, figures.PeakMiB,
-    image->GetActualMemorySize() / 1024.0);
+  std::printf("surface %-17s  %-5s  first %7.3f s  still %7.3f s  alone %7.4f s  key %7.3f s"
+              "  keyalone %7.4f s  drag %7.3f s  %5.1f frames/s  distance %d to %d"
+              "  empty %7.3f s  memory %+7.1f MiB  peak %+7.1f MiB  volume %.1f MiB\n",
+    label.c_str(), qarn::bench::RayCasterName(kind), f.First, f.Still, f.Alone, f.Key,
+    f.KeyAlone, f.Drag, 1.0 / f.Drag, f.DragDistance[0], f.DragDistance[1], f.Empty,
+    f.ResidentMiB, f.PeakMiB, image->GetActualMemorySize() / 1024.0);
   return 0;
+}
+
+// Goals 1 (a quarter of the fixed-point step's time), 3 (drag) and 5
+// (memory), from the result lines.
+void PrintGoals(const qarn::bench::CaseLines& lines, const std::vector<std::string>& volumes)
+{
+  using qarn::bench::FieldOf;
+  std::printf("\nsurface goals: ours, fixed-point step (s), fixed-point / ours\n");
+  for (const std::string& volume : volumes)
+  {
+    const auto ours = lines.find({ volume, "cpu" });
+    const auto fixed = lines.find({ volume, "fixed" });
+    if (ours == lines.end() || fixed == lines.end())
+    {
+      continue;
+    }
+    const std::string& a = ours->second;
+    const std::string& b = fixed->second;
+    std::printf(" %s\n", volume.c_str());
+    qarn::bench::PrintRatio("1 still frame, ray caster alone", FieldOf(a, "alone"),
+      FieldOf(b, "alone"), 4.0);
+    qarn::bench::PrintRatio("1 iso step to frame, ray caster alone", FieldOf(a, "keyalone"),
+      FieldOf(b, "keyalone"), 4.0);
+    qarn::bench::PrintRatio("1 still frame, window", FieldOf(a, "still"), FieldOf(b, "still"), 4.0);
+    qarn::bench::PrintRatio("1 key press to frame, window", FieldOf(a, "key"), FieldOf(b, "key"), 4.0);
+    std::printf("  %-44s %5.1f frames/s at distance %g to %g   goal >= 25 at <= 2  %s\n",
+      "3 drag", 1.0 / FieldOf(a, "drag"), FieldOf(a, "distance"), FieldOf(a, "to"),
+      1.0 / FieldOf(a, "drag") >= 25.0 && FieldOf(a, "to") <= 2.0 ? "ok" : "MISSED");
+    const double memory = FieldOf(a, "memory");
+    const double volumeMiB = FieldOf(a, "volume");
+    std::printf("  %-44s %7.1f MiB of %.1f MiB = 1/%.0f   goal <= 1/8  %s\n",
+      "5 memory drawing added", memory, volumeMiB, volumeMiB / std::max(memory, 0.01),
+      memory <= volumeMiB / 8.0 ? "ok" : "MISSED");
+  }
 }
 }
 
@@ -94,19 +141,28 @@ int main(int argc, char* argv[])
       qarn::bench::RayCasterName(kind), qarn::bench::SecondsSince(start));
     return 0;
   }
-  if (argc <= 2)
-  {
-    std::printf("surface ray casters side by side, each run pinned to 2 cores (taskset -c 0,1)\n");
-    std::fflush(stdout);
-    const int failures = std::system((std::string(argv[0]) + " --choose").c_str()) != 0;
-    return failures + qarn::bench::RunSideBySide(argv[0], argc == 2 ? argv[1] : ".", "surface",
-                        { "256", "512", "ct" }) > 0;
-  }
   qarn::RayCaster kind;
-  if (argc == 4 && qarn::bench::RayCasterNamed(argv[1], &kind))
+  if (argc >= 4 && qarn::bench::RayCasterNamed(argv[1], &kind))
   {
     return RunCase(kind, argv[2], argv[3]);
   }
-  std::fprintf(stderr, "usage: %s [DIR] | cpu|fixed|gpu 256|512|ct PNG | --choose\n", argv[0]);
-  return 2;
+  if (argc >= 2 && argv[1][0] == '-')
+  {
+    std::fprintf(stderr, "usage: %s [DIR [VOLUME...]] | cpu|fixed|gpu VOLUME PNG | --choose\n",
+      argv[0]);
+    return 2;
+  }
+  std::printf("surface ray casters side by side, each run pinned to 2 cores (taskset -c 0,1)\n");
+  std::fflush(stdout);
+  int failures = std::system((std::string(argv[0]) + " --choose").c_str()) != 0;
+  std::vector<std::string> volumes(argv + std::min(argc, 2), argv + argc);
+  if (volumes.empty())
+  {
+    volumes = { "256", "512", "chest", "ct", "mri" };
+  }
+  qarn::bench::CaseLines lines;
+  failures += qarn::bench::RunSideBySide(
+    argv[0], argc >= 2 ? argv[1] : ".", "surface", volumes, "", &lines);
+  PrintGoals(lines, volumes);
+  return failures > 0;
 }

@@ -6,6 +6,7 @@
 #include "DisplayRange.h"
 #include "EventLoop.h"
 #include "HostWarnings.h"
+#include "ViewerWindow.h"
 
 #include <vtkCommand.h>
 #include <vtkImageData.h>
@@ -64,15 +65,17 @@ struct ViewerCall
 // then: the host need not unwind our frames, and nothing is left open.
 void RunGateway(const std::function<void()>& body);
 
-// Runs the scene until its window is closed: the window's title and the
-// orientation marker the options ask for, its start-up sequence
-// (Scene::Start), the host's warnings of failed snapshots, the key observer
+// Runs the scene until its window is closed: its window fitted to the
+// probed display, the window's title and the orientation marker the options
+// ask for, its start-up sequence (Scene::Start), the host's warnings of
+// failed snapshots, the key observer
 // and the event loop. When the display is lost the scene is left unreleased,
 // since releasing it would call the lost X server, and the call ends with
 // "<module>:displayLost".
 template <class Scene>
 void ShowUntilClosed(const ViewerCall& call, std::unique_ptr<Scene>& scene, vtkCommand* keyObserver)
 {
+  FitToDisplay(scene->Window, call.Display);
   scene->Window.RenderWindow->SetWindowName(call.Title.c_str());
   if (call.Options.OrientationMarker)
   {

@@ -86,6 +86,14 @@ void EnableOrientationMarker(ViewerWindow& window)
 }
 }
 
+void FitToDisplay(ViewerWindow& window, const DisplayProbe& display)
+{
+  if (IsSoftwareRenderer(display.Renderer))
+  {
+    window.RenderWindow->SetMultiSamples(0);
+  }
+}
+
 void OpenWindow(ViewerWindow& window)
 {
   window.Renderer->SetBackground(0.1, 0.1, 0.2);

@@ -1,6 +1,7 @@
 #ifndef qarn_ViewerWindow_h
 #define qarn_ViewerWindow_h
 
+#include "DisplayProbe.h"
 #include "XDisplay.h"
 
 #include <vtkAxesActor.h>
@@ -42,6 +43,12 @@ struct ViewerWindow
   vtkNew<vtkAxesActor> MarkerAxes;
   vtkNew<vtkOrientationMarkerWidget> OrientationMarker;
 };
+
+// Fits the window to the display that `display` probed, before its first
+// render: on a software renderer no multisampling, which costs a frame there
+// more than the empty frame itself, while every prop but the outline is a
+// texture or a ray-cast image that multisampling leaves as it is.
+void FitToDisplay(ViewerWindow& window, const DisplayProbe& display);
 
 // Start-up, first half: background (0.1, 0.1, 0.2), 640 by 480, first render,
 // then the orientation marker if one was asked for. The window appears here;

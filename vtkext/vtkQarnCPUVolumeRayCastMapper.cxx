@@ -7,7 +7,6 @@
 #include <vtkObjectFactory.h>
 #include <vtkPlaneCollection.h>
 #include <vtkPointData.h>
-#include <vtkRayCastImageDisplayHelper.h>
 #include <vtkRenderer.h>
 #include <vtkVolume.h>
 
@@ -16,39 +15,40 @@
 
 vtkStandardNewMacro(vtkQarnCPUVolumeRayCastMapper);
 
-vtkQarnCPUVolumeRayCastMapper::vtkQarnCPUVolumeRayCastMapper()
-  : ImageDisplayHelper(vtkSmartPointer<vtkRayCastImageDisplayHelper>::Take(
-      vtkRayCastImageDisplayHelper::New()))
-{
-  this->ImageDisplayHelper->PreMultipliedColorsOn();
-}
+vtkQarnCPUVolumeRayCastMapper::vtkQarnCPUVolumeRayCastMapper() = default;
 
 vtkQarnCPUVolumeRayCastMapper::~vtkQarnCPUVolumeRayCastMapper() = default;
 
 void vtkQarnCPUVolumeRayCastMapper::ReleaseGraphicsResources(vtkWindow* window)
 {
-  this->ImageDisplayHelper->ReleaseGraphicsResources(window);
+  this->ImageDisplay.ReleaseGraphicsResources(window);
 }
 
-int vtkQarnCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, long rays) const
+int vtkQarnCPUVolumeRayCastMapper::ChooseImageSampleDistance(vtkVolume* volume, long rays)
 {
   // As VTK's ray casters read it: less than a second a frame is interaction.
   const double allocated = volume->GetAllocatedRenderTime();
   if (allocated >= 1.0)
   {
+    this->DragImageSampleDistance = 0;
     return 1;
   }
-  // A turning view must follow the mouse, at 25 frames a second at least
-  // whatever the interactor asks; a quarter of a frame goes to the rays,
-  // since on software OpenGL drawing their image and the window takes the
-  // rest (an empty 640x480 frame: 0.030 s on 2 cores).
-  const double budget = 0.25 * std::min(allocated, 1.0 / 25.0);
-  int distance = 2;
-  while (distance < 8 && this->SecondsPerRay * rays / (distance * distance) > budget)
+  // One distance for the whole interaction, chosen as it starts from the
+  // last full frame's time per ray, so that the picture does not change its
+  // grain from frame to frame: the finest from 2 whose rays take half a frame
+  // of 25 a second at most, whatever the interactor asks, the window taking
+  // the rest.
+  if (this->DragImageSampleDistance == 0)
   {
-    ++distance;
+    const double budget = 0.5 * std::min(allocated, 1.0 / 25.0);
+    int distance = 2;
+    while (distance < 8 && this->SecondsPerRay * rays / (distance * distance) > budget)
+    {
+      ++distance;
+    }
+    this->DragImageSampleDistance = distance;
   }
-  return distance;
+  return this->DragImageSampleDistance;
 }
 
 void vtkQarnCPUVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
@@ -159,16 +159,13 @@ void vtkQarnCPUVolumeRayCastMapper::CastRays(vtkImageData* input)
   const double seconds =
     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long rays = this->Image.GetNumberOfPixels();
-  this->SecondsPerRay = rays > 0 ? seconds / rays : 0.0;
+  if (rays > 0)
+  {
+    this->SecondsPerRay = seconds / rays;
+  }
 }
 
 void vtkQarnCPUVolumeRayCastMapper::DisplayImage(vtkRenderer* renderer, vtkVolume* volume)
 {
-  // The helper takes the image's placement as modifiable arrays.
-  int inUseSize[2] = { this->Image.GetImageInUseSize()[0], this->Image.GetImageInUseSize()[1] };
-  int viewportSize[2] = { this->Image.GetImageViewportSize()[0],
-    this->Image.GetImageViewportSize()[1] };
-  int imageOrigin[2] = { this->Image.GetImageOrigin()[0], this->Image.GetImageOrigin()[1] };
-  this->ImageDisplayHelper->RenderTexture(volume, renderer, inUseSize, viewportSize, inUseSize,
-    imageOrigin, -1.0f, this->Image.GetImage());
+  this->ImageDisplay.Draw(renderer, volume, this->Image);
 }

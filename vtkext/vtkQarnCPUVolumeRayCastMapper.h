@@ -4,14 +4,13 @@
 #include "vtkQarnIsosurfaceRayFunction.h"
 #include "vtkQarnMIPRayFunction.h"
 #include "vtkQarnRayCastImage.h"
+#include "vtkQarnRayCastImageDisplay.h"
 #include "vtkQarnVolumeBlockRanges.h"
 #include "vtkQarnVolumeRayCastFrame.h"
 
-#include <vtkSmartPointer.h>
 #include <vtkVolumeMapper.h>
 
 class vtkImageData;
-class vtkRayCastImageDisplayHelper;
 class vtkRenderer;
 class vtkVolume;
 class vtkWindow;
@@ -32,8 +31,9 @@ class vtkWindow;
 // (vtkQarnVolumeBlockRanges), built once for an input, lets a ray skip every
 // box that cannot change what it shows. While the user interacts (an
 // allocated render time under a second) the image is cast at a lower
-// resolution. The voxels are read in place, in their own integer type; the
-// finished image is drawn by the ray-cast image display helper.
+// resolution, one for the whole interaction. The voxels are read in place, in their own integer type; the
+// finished image is drawn where its rays were cast
+// (vtkQarnRayCastImageDisplay).
 //
 // As VTK's mappers do, a frame with nothing to draw (no input, an empty or
 // flat volume, no isosurface value, a volume off the screen) draws nothing
@@ -51,8 +51,11 @@ public:
   void ReleaseGraphicsResources(vtkWindow* window) override;
 
   // The image sample distance of the last frame: 1 at rest, 2 to 8 while
-  // the user interacts.
+  // the user interacts, the same through one interaction.
   int GetLastImageSampleDistance() const { return this->LastImageSampleDistance; }
+
+  // The image of the last frame, as its rays left it.
+  const vtkQarnRayCastImage& GetLastImage() const { return this->Image; }
 
 protected:
   vtkQarnCPUVolumeRayCastMapper();
@@ -75,9 +78,9 @@ private:
   void CastRays(vtkImageData* input);
   void DisplayImage(vtkRenderer* renderer, vtkVolume* volume);
 
-  int ChooseImageSampleDistance(vtkVolume* volume, long rays) const;
+  int ChooseImageSampleDistance(vtkVolume* volume, long rays);
 
-  vtkSmartPointer<vtkRayCastImageDisplayHelper> ImageDisplayHelper;
+  vtkQarnRayCastImageDisplay ImageDisplay;
   vtkQarnVolumeBlockRanges BlockRanges;
   vtkQarnVolumeRayCastFrame Frame;
   vtkQarnRayCastImage Image;
@@ -85,6 +88,8 @@ private:
   vtkQarnMIPRayFunction MIP;
   double SecondsPerRay = 0.0;
   int LastImageSampleDistance = 1;
+  // The distance of the interaction under way; 0 at rest.
+  int DragImageSampleDistance = 0;
 };
 
 #endif

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 bool vtkQarnIsosurfaceRayFunction::Prepare(vtkVolumeProperty* property, vtkRenderer* renderer)
 {
@@ -24,6 +25,16 @@ bool vtkQarnIsosurfaceRayFunction::Prepare(vtkVolumeProperty* property, vtkRende
     return false;
   }
   this->IsoValue = isoValues->GetValue(0);
+  // Beyond every 32-bit voxel value either way; a value that is not a number
+  // lets every cell through, as comparisons with it do.
+  constexpr double bound = 1e12;
+  const bool number = !std::isnan(this->IsoValue);
+  this->IsoFloor = number
+    ? static_cast<long long>(std::clamp(std::floor(this->IsoValue), -bound, bound))
+    : std::numeric_limits<long long>::min();
+  this->IsoCeiling = number
+    ? static_cast<long long>(std::clamp(std::ceil(this->IsoValue), -bound, bound))
+    : std::numeric_limits<long long>::max();
   if (property->GetColorChannels(0) == 1)
   {
     const double gray = property->GetGrayTransferFunction(0)->GetValue(this->IsoValue);
@@ -120,13 +131,16 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
   };
 
   auto cell = [&](double t0, double t1, const int c[3]) {
-    double corners[8];
-    cells.Corners(c, corners);
-    const auto [lo, hi] = std::minmax_element(corners, corners + 8);
-    if (above ? *lo >= iso : *hi <= iso)
+    T voxels[8];
+    cells.Corners(c, voxels);
+    T lo, hi;
+    vtkQarnVolumeCells<T>::Range(voxels, lo, hi);
+    if (above ? lo >= this->IsoCeiling : hi <= this->IsoFloor)
     {
       return true;
     }
+    double corners[8];
+    std::copy(voxels, voxels + 8, corners);
     const double length = t1 - t0;
     const Vec3 start = ray.At(t0);
     const Vec3 q{ start[0] - c[0], start[1] - c[1], start[2] - c[2] };
@@ -147,8 +161,8 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
   };
 
   // A box wholly on the ray's side of the iso-value holds no crossing.
-  auto skip = [&](const double* range) { return above ? range[0] >= iso : range[1] <= iso; };
-  vtkQarnVolumeRayWalk::Walk(frame, ray, skip, cell);
+  auto skip = [&](const float* range) { return above ? range[0] >= iso : range[1] <= iso; };
+  vtkQarnVolumeRayWalk::Walk<false>(frame, ray, skip, cell);
 
   for (int c = 0; c < 4; ++c)
   {

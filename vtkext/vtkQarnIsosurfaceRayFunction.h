@@ -36,6 +36,11 @@ private:
     const vtkQarnVolumeRay& ray, unsigned char* pixel) const;
 
   double IsoValue = 0.0;
+  // The whole numbers next to the iso-value, for integer voxels: a voxel is
+  // at most the iso-value when at most IsoFloor, at least it when at least
+  // IsoCeiling.
+  long long IsoFloor = 0;
+  long long IsoCeiling = 0;
   // Colour and opacity of the isosurface, the same for every crossing.
   double IsoColor[3] = { 0, 0, 0 };
   double IsoOpacity = 0.0;

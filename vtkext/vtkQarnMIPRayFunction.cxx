@@ -40,6 +40,14 @@ void vtkQarnMIPRayFunction::Prepare(vtkVolumeProperty* property, const double ra
   }
   this->TableMinimum = range[0];
   this->TableStep = (range[1] - range[0]) / (n - 1);
+  int saturated = n - 1;
+  while (saturated > 0 &&
+    std::equal(
+      &this->Table[4 * saturated - 4], &this->Table[4 * saturated], &this->Table[4 * n - 4]))
+  {
+    --saturated;
+  }
+  this->SaturationValue = this->TableMinimum + saturated * this->TableStep;
 }
 
 void vtkQarnMIPRayFunction::CastRays(
@@ -55,20 +63,23 @@ template <typename T>
 void vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
   const vtkQarnVolumeCells<T>& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel) const
 {
-  auto at = [&](double t) { return cells.Interpolate(ray.At(t)); };
-  double maximum = at(ray.Enter);
-  // A box whose largest voxel cannot raise the maximum is skipped.
-  auto skip = [&](const double* range) { return range[1] <= maximum; };
-  auto cell = [&](double, double t1, const int c[3]) {
-    double corners[8];
-    cells.Corners(c, corners);
-    if (*std::max_element(corners, corners + 8) > maximum)
-    {
-      maximum = std::max(maximum, at(t1));
-    }
-    return true;
+  // The largest of the ray's values where it enters and leaves the volume
+  // and where it crosses the faces between cells.
+  double maximum =
+    std::max(cells.Interpolate(ray.At(ray.Enter)), cells.Interpolate(ray.At(ray.Exit)));
+  auto box = [&](double t0, double t1, const int*) {
+    maximum = std::max(maximum, cells.MaximumOnGridPlanes(ray.Origin, ray.Direction, t0, t1));
+    return maximum < this->SaturationValue;
   };
-  vtkQarnVolumeRayWalk::Walk(frame, ray, skip, cell);
+  // A block whose largest voxel cannot raise the maximum is skipped.
+  auto skip = [&](const float* range) { return range[1] <= maximum; };
+  // On noisy data a box's range rarely lets a ray skip it, and each box the
+  // ray samples costs it a setup: sampled by groups of 16^3 cells, a ray
+  // costs less than by blocks.
+  if (maximum < this->SaturationValue)
+  {
+    vtkQarnVolumeRayWalk::WalkBoxes<1>(frame, ray, skip, box);
+  }
 
   const double entry = this->TableStep > 0.0 ? (maximum - this->TableMinimum) / this->TableStep : 0.0;
   const int i = std::clamp(static_cast<int>(entry), 0, TableSize - 2);

@@ -13,7 +13,9 @@ class vtkQarnVolumeCells;
 
 // The maximum-intensity ray function: each ray keeps the largest
 // interpolated value it meets, shown through the volume property's colour
-// and opacity.
+// and opacity. A ray skips the blocks whose largest voxel cannot raise its
+// maximum, and stops once its maximum reaches the value from which the
+// colour and opacity stay the same.
 class vtkQarnMIPRayFunction
 {
 public:
@@ -36,6 +38,8 @@ private:
   std::vector<float> Table;
   double TableMinimum = 0.0;
   double TableStep = 0.0;
+  // The value from which the table holds its last entry.
+  double SaturationValue = 0.0;
 };
 
 #endif

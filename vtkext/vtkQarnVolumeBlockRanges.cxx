@@ -6,20 +6,41 @@
 #include <vtkSMPTools.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
+// The float at or below v, and at or above it.
+float FloatBelow(double v)
+{
+  const float f = static_cast<float>(v);
+  return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+float FloatAbove(double v)
+{
+  const float f = static_cast<float>(v);
+  return f < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
 template <typename T>
-void BuildBlockRange(const T* voxels, const int dims[3], const int counts[3], double* range)
+void BuildBlockRange(
+  const T* voxels, const int dims[3], const int counts[3], float* range, double scalarRange[2])
 {
   const std::ptrdiff_t strideY = dims[0];
   const std::ptrdiff_t strideZ = static_cast<std::ptrdiff_t>(dims[0]) * dims[1];
   const int size = vtkQarnVolumeBlockRanges::BlockSize;
+  // The exact range of each slab of blocks, for the volume's.
+  std::vector<T> slabLo(counts[2]), slabHi(counts[2]);
   vtkSMPTools::For(0, counts[2], [&](vtkIdType zBegin, vtkIdType zEnd) {
     for (vtkIdType bz = zBegin; bz < zEnd; ++bz)
+    {
+      slabLo[bz] = std::numeric_limits<T>::max();
+      slabHi[bz] = std::numeric_limits<T>::lowest();
       for (int by = 0; by < counts[1]; ++by)
         for (int bx = 0; bx < counts[0]; ++bx)
         {
@@ -39,11 +60,41 @@ void BuildBlockRange(const T* voxels, const int dims[3], const int counts[3], do
                 hi = std::max(hi, row[x]);
               }
             }
-          double* r = range + 2 * (bx + counts[0] * (by + counts[1] * bz));
-          r[0] = lo;
-          r[1] = hi;
+          float* r = range + 2 * (bx + counts[0] * (by + counts[1] * bz));
+          r[0] = FloatBelow(lo);
+          r[1] = FloatAbove(hi);
+          slabLo[bz] = std::min(slabLo[bz], lo);
+          slabHi[bz] = std::max(slabHi[bz], hi);
         }
+    }
   });
+  scalarRange[0] = *std::min_element(slabLo.begin(), slabLo.end());
+  scalarRange[1] = *std::max_element(slabHi.begin(), slabHi.end());
+}
+
+// The ranges of `groups`, each the union of GroupSize^3 boxes of `below`.
+void BuildGroupRange(const vtkQarnVolumeBlockRanges::Level& below,
+  const vtkQarnVolumeBlockRanges::Level& groups, float* range)
+{
+  const int gs = vtkQarnVolumeBlockRanges::GroupSize;
+  const int* g = groups.Counts;
+  const int* c = below.Counts;
+  for (int gz = 0; gz < g[2]; ++gz)
+    for (int gy = 0; gy < g[1]; ++gy)
+      for (int gx = 0; gx < g[0]; ++gx)
+      {
+        float* r = range + 2 * (gx + g[0] * (gy + g[1] * gz));
+        r[0] = std::numeric_limits<float>::infinity();
+        r[1] = -std::numeric_limits<float>::infinity();
+        for (int z = gz * gs; z < std::min((gz + 1) * gs, c[2]); ++z)
+          for (int y = gy * gs; y < std::min((gy + 1) * gs, c[1]); ++y)
+            for (int x = gx * gs; x < std::min((gx + 1) * gs, c[0]); ++x)
+            {
+              const float* b = below.Range + 2 * (x + c[0] * (y + c[1] * z));
+              r[0] = std::min(r[0], b[0]);
+              r[1] = std::max(r[1], b[1]);
+            }
+      }
 }
 }
 
@@ -58,53 +109,32 @@ void vtkQarnVolumeBlockRanges::Update(vtkImageData* input)
 void vtkQarnVolumeBlockRanges::Build(vtkImageData* input)
 {
   const int* dims = input->GetDimensions();
-  Level& blocks = this->Levels[0];
-  Level& groups = this->Levels[1];
-  blocks.Size = BlockSize;
-  groups.Size = BlockSize * GroupSize;
-  for (int a = 0; a < 3; ++a)
+  for (int l = 0; l < NumberOfLevels; ++l)
   {
-    blocks.Counts[a] = (dims[a] - 2) / BlockSize + 1;
-    groups.Counts[a] = (blocks.Counts[a] - 1) / GroupSize + 1;
+    Level& level = this->Levels[l];
+    level.Size = l == 0 ? BlockSize : this->Levels[l - 1].Size * GroupSize;
+    for (int a = 0; a < 3; ++a)
+    {
+      level.Counts[a] =
+        l == 0 ? (dims[a] - 2) / BlockSize + 1 : (this->Levels[l - 1].Counts[a] - 1) / GroupSize + 1;
+    }
+    this->Ranges[l].assign(
+      2 * static_cast<std::size_t>(level.Counts[0]) * level.Counts[1] * level.Counts[2], 0.0f);
+    level.Range = this->Ranges[l].data();
+    if (l == 0)
+    {
+      void* voxels = input->GetScalarPointer();
+      vtkQarnDispatchIntegerType(input->GetScalarType(), [&](auto* typed) {
+        using T = std::remove_pointer_t<decltype(typed)>;
+        BuildBlockRange(static_cast<const T*>(voxels), dims, level.Counts, this->Ranges[0].data(),
+          this->ScalarRange);
+      });
+    }
+    else
+    {
+      BuildGroupRange(this->Levels[l - 1], level, this->Ranges[l].data());
+    }
   }
-  const int* counts = blocks.Counts;
-  this->BlockRange.assign(2 * static_cast<std::size_t>(counts[0]) * counts[1] * counts[2], 0.0);
-  void* voxels = input->GetScalarPointer();
-  vtkQarnDispatchIntegerType(input->GetScalarType(), [&](auto* typed) {
-    using T = std::remove_pointer_t<decltype(typed)>;
-    BuildBlockRange(static_cast<const T*>(voxels), dims, counts, this->BlockRange.data());
-  });
-  const int* g = groups.Counts;
-  this->GroupRange.assign(2 * static_cast<std::size_t>(g[0]) * g[1] * g[2], 0.0);
-  for (int gz = 0; gz < g[2]; ++gz)
-    for (int gy = 0; gy < g[1]; ++gy)
-      for (int gx = 0; gx < g[0]; ++gx)
-      {
-        double* r = this->GroupRange.data() + 2 * (gx + g[0] * (gy + g[1] * gz));
-        r[0] = std::numeric_limits<double>::infinity();
-        r[1] = -std::numeric_limits<double>::infinity();
-        for (int z = gz * GroupSize; z < std::min((gz + 1) * GroupSize, counts[2]); ++z)
-          for (int y = gy * GroupSize; y < std::min((gy + 1) * GroupSize, counts[1]); ++y)
-            for (int x = gx * GroupSize; x < std::min((gx + 1) * GroupSize, counts[0]); ++x)
-            {
-              const double* b = this->BlockRange.data() + 2 * (x + counts[0] * (y + counts[1] * z));
-              r[0] = std::min(r[0], b[0]);
-              r[1] = std::max(r[1], b[1]);
-            }
-      }
-  blocks.Range = this->BlockRange.data();
-  groups.Range = this->GroupRange.data();
   this->Input = input;
   this->BuildTime.Modified();
-}
-
-void vtkQarnVolumeBlockRanges::GetScalarRange(double range[2]) const
-{
-  range[0] = std::numeric_limits<double>::max();
-  range[1] = -std::numeric_limits<double>::max();
-  for (std::size_t i = 0; i < this->GroupRange.size(); i += 2)
-  {
-    range[0] = std::min(range[0], this->GroupRange[i]);
-    range[1] = std::max(range[1], this->GroupRange[i + 1]);
-  }
 }

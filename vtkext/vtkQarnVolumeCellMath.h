@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 // The mathematics of the trilinearly interpolated volume inside one cell, in
 // index space, where voxel (i, j, k) sits at the point (i, j, k): the
@@ -16,6 +17,14 @@ class vtkQarnVolumeCellMath
 {
 public:
   using Vec3 = std::array<double, 3>;
+
+  // floor(x) clamped to [0, last]. Truncation rounds the negatives that
+  // floor would take below 0 up to 0 or below, where the clamp takes both, so
+  // it is used in place of floor, which costs a call on plain x86-64.
+  static int ClampedFloor(double x, int last)
+  {
+    return std::clamp(static_cast<int>(x), 0, last);
+  }
 
   static double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -84,7 +93,7 @@ public:
   {
     for (int a = 0; a < 3; ++a)
     {
-      cell[a] = std::clamp(static_cast<int>(std::floor(p[a])), 0, this->Dims[a] - 2);
+      cell[a] = vtkQarnVolumeCellMath::ClampedFloor(p[a], this->Dims[a] - 2);
       w[a] = p[a] - cell[a];
     }
   }
@@ -117,43 +126,106 @@ public:
     int cell[3];
     double w[3];
     this->Locate(p, cell, w);
+    // The offsets of the voxels from one before the cell to one past it
+    // along each axis, the edge voxel repeated past the border.
+    std::ptrdiff_t at[3][4];
+    for (int a = 0; a < 3; ++a)
+    {
+      for (int i = 0; i < 4; ++i)
+      {
+        at[a][i] = std::clamp(cell[a] - 1 + i, 0, this->Dims[a] - 1) * this->Strides[a];
+      }
+    }
     Vec3 gradient{ 0, 0, 0 };
     for (int corner = 0; corner < 8; ++corner)
     {
-      const int c[3] = { cell[0] + (corner & 1), cell[1] + ((corner >> 1) & 1),
-        cell[2] + ((corner >> 2) & 1) };
+      const int c[3] = { corner & 1, (corner >> 1) & 1, (corner >> 2) & 1 };
       double weight = 1.0;
       for (int a = 0; a < 3; ++a)
       {
-        weight *= (c[a] == cell[a]) ? 1.0 - w[a] : w[a];
+        weight *= c[a] == 0 ? 1.0 - w[a] : w[a];
       }
-      for (int a = 0; a < 3; ++a)
-      {
-        int lo[3] = { c[0], c[1], c[2] };
-        int hi[3] = { c[0], c[1], c[2] };
-        lo[a] = std::max(c[a] - 1, 0);
-        hi[a] = std::min(c[a] + 1, this->Dims[a] - 1);
-        gradient[a] += weight * 0.5 *
-          (this->Voxel(this->Offset(hi[0], hi[1], hi[2])) -
-            this->Voxel(this->Offset(lo[0], lo[1], lo[2])));
-      }
+      const std::ptrdiff_t x = at[0][1 + c[0]], y = at[1][1 + c[1]], z = at[2][1 + c[2]];
+      gradient[0] +=
+        weight * 0.5 * (this->Voxel(at[0][2 + c[0]] + y + z) - this->Voxel(at[0][c[0]] + y + z));
+      gradient[1] +=
+        weight * 0.5 * (this->Voxel(x + at[1][2 + c[1]] + z) - this->Voxel(x + at[1][c[1]] + z));
+      gradient[2] +=
+        weight * 0.5 * (this->Voxel(x + y + at[2][2 + c[2]]) - this->Voxel(x + y + at[2][c[2]]));
     }
     return gradient;
   }
 
-  // The corner values of a cell, x fastest.
-  void Corners(const int cell[3], double c[8]) const
+  // The largest interpolated value where the segment origin + t direction,
+  // t in (t0, t1] inside the volume, crosses a grid plane (x, y or z a whole
+  // number): the values on the faces between the cells it passes through.
+  // -infinity where it crosses none.
+  double MaximumOnGridPlanes(const Vec3& origin, const Vec3& direction, double t0, double t1) const
   {
-    const std::ptrdiff_t o = this->Offset(cell[0], cell[1], cell[2]);
+    double maximum = -std::numeric_limits<double>::infinity();
+    for (int a = 0; a < 3; ++a)
+    {
+      const double d = direction[a];
+      if (d == 0.0)
+      {
+        continue;
+      }
+      // The planes after t0 up to t1, in the ray's direction along a.
+      const double p0 = origin[a] + t0 * d, p1 = origin[a] + t1 * d;
+      const int step = d > 0.0 ? 1 : -1;
+      const int first = std::clamp(
+        d > 0.0 ? static_cast<int>(std::floor(p0)) + 1 : static_cast<int>(std::ceil(p0)) - 1, 0,
+        this->Dims[a] - 1);
+      const int last = std::clamp(d > 0.0 ? static_cast<int>(std::floor(p1))
+                                          : static_cast<int>(std::ceil(p1)),
+        0, this->Dims[a] - 1);
+      const int count = (last - first) * step + 1;
+      const int b = (a + 1) % 3, c = (a + 2) % 3;
+      const double tStep = step / d;
+      double t = (first - origin[a]) / d;
+      for (int n = 0; n < count; ++n, t += tStep)
+      {
+        // Bilinear in the plane, from the voxels of the face that holds the
+        // point.
+        const double pb = origin[b] + t * direction[b], pc = origin[c] + t * direction[c];
+        const int jb = vtkQarnVolumeCellMath::ClampedFloor(pb, this->Dims[b] - 2);
+        const int jc = vtkQarnVolumeCellMath::ClampedFloor(pc, this->Dims[c] - 2);
+        const double wb = pb - jb, wc = pc - jc;
+        const T* v = this->Voxels + (first + n * step) * this->Strides[a] + jb * this->Strides[b] +
+          jc * this->Strides[c];
+        const std::ptrdiff_t sb = this->Strides[b], sc = this->Strides[c];
+        const double e0 = v[0] + wb * (static_cast<double>(v[sb]) - v[0]);
+        const double e1 = v[sc] + wb * (static_cast<double>(v[sc + sb]) - v[sc]);
+        maximum = std::max(maximum, e0 + wc * (e1 - e0));
+      }
+    }
+    return maximum;
+  }
+
+  // The corner values of a cell, x fastest, in the voxels' own type.
+  void Corners(const int cell[3], T c[8]) const
+  {
+    const T* v = this->Voxels + this->Offset(cell[0], cell[1], cell[2]);
     const std::ptrdiff_t* s = this->Strides;
-    c[0] = this->Voxel(o);
-    c[1] = this->Voxel(o + s[0]);
-    c[2] = this->Voxel(o + s[1]);
-    c[3] = this->Voxel(o + s[1] + s[0]);
-    c[4] = this->Voxel(o + s[2]);
-    c[5] = this->Voxel(o + s[2] + s[0]);
-    c[6] = this->Voxel(o + s[2] + s[1]);
-    c[7] = this->Voxel(o + s[2] + s[1] + s[0]);
+    c[0] = v[0];
+    c[1] = v[s[0]];
+    c[2] = v[s[1]];
+    c[3] = v[s[1] + s[0]];
+    c[4] = v[s[2]];
+    c[5] = v[s[2] + s[0]];
+    c[6] = v[s[2] + s[1]];
+    c[7] = v[s[2] + s[1] + s[0]];
+  }
+
+  // The smallest and largest of a cell's corner values.
+  static void Range(const T c[8], T& lo, T& hi)
+  {
+    const T lo01 = std::min(c[0], c[1]), lo23 = std::min(c[2], c[3]);
+    const T lo45 = std::min(c[4], c[5]), lo67 = std::min(c[6], c[7]);
+    const T hi01 = std::max(c[0], c[1]), hi23 = std::max(c[2], c[3]);
+    const T hi45 = std::max(c[4], c[5]), hi67 = std::max(c[6], c[7]);
+    lo = std::min(std::min(lo01, lo23), std::min(lo45, lo67));
+    hi = std::max(std::max(hi01, hi23), std::max(hi45, hi67));
   }
 
 private:

@@ -15,8 +15,10 @@ void vtkQarnVolumeRayCastFrame::SetVolume(
 {
   input->GetDimensions(this->Dims);
   input->GetSpacing(this->Spacing);
-  this->Levels[0] = ranges.GetLevel(0);
-  this->Levels[1] = ranges.GetLevel(1);
+  for (int l = 0; l < vtkQarnVolumeBlockRanges::NumberOfLevels; ++l)
+  {
+    this->Levels[l] = ranges.GetLevel(l);
+  }
 }
 
 void vtkQarnVolumeRayCastFrame::SetView(

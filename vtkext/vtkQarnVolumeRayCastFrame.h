@@ -15,8 +15,8 @@ struct vtkQarnVolumeRayCastFrame
 {
   int Dims[3] = { 0, 0, 0 };
   double Spacing[3] = { 1, 1, 1 };
-  // The skipping levels, fine to coarse: blocks of cells, groups of blocks.
-  vtkQarnVolumeBlockRanges::Level Levels[2] = {};
+  // The skipping levels, fine to coarse: blocks of cells, then groups.
+  vtkQarnVolumeBlockRanges::Level Levels[vtkQarnVolumeBlockRanges::NumberOfLevels] = {};
   // Index space to normalised device coordinates (x, y, z, 1), and back;
   // homogeneous, row by row.
   double IndexToNdc[16] = {};

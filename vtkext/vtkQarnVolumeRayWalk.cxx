@@ -15,7 +15,8 @@ bool vtkQarnVolumeRayWalk::Unproject(
   {
     return false;
   }
-  point = { h[0] / h[3], h[1] / h[3], h[2] / h[3] };
+  const double w = 1.0 / h[3];
+  point = { h[0] * w, h[1] * w, h[2] * w };
   return true;
 }
 
@@ -52,8 +53,9 @@ bool vtkQarnVolumeRayWalk::StartRay(
       }
       continue;
     }
-    double t0 = (0.0 - nearPoint[a]) / direction[a];
-    double t1 = (high - nearPoint[a]) / direction[a];
+    const double inverse = 1.0 / direction[a];
+    double t0 = (0.0 - nearPoint[a]) * inverse;
+    double t1 = (high - nearPoint[a]) * inverse;
     if (t0 > t1)
     {
       std::swap(t0, t1);

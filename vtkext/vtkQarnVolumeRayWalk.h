@@ -46,27 +46,37 @@ public:
   static bool StartRay(
     const vtkQarnVolumeRayCastFrame& frame, double x, double y, vtkQarnVolumeRay& ray);
 
-  // Walks `ray` through the groups of blocks and, in each group and then each
-  // block whose range skip(range) lets through, down to the cells, calling
-  // cell(t0, t1, cell) for each cell, front to back. A box is left as soon as
-  // what the ray has met makes it skippable. Stops as soon as cell returns
-  // false.
-  template <typename Skip, typename Cell>
+  // Walks `ray` through the coarsest groups of blocks and, in each box
+  // whose range skip(range) lets through, the next finer level, down to the
+  // cells, calling cell(t0, t1, cell) for each cell, front to back. With
+  // LeaveEarly, a box is left as soon as what the ray has met makes it
+  // skippable; a ray function whose boxes never turn skippable once entered
+  // (the isosurface's: a box that holds a crossing holds both sides of the
+  // iso-value) saves the tests. Stops as soon as cell returns false.
+  template <bool LeaveEarly = true, typename Skip, typename Cell>
   static void Walk(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
-    WalkLevel(frame, 1, nullptr, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    WalkLevel<-1, LeaveEarly>(frame, TopLevel, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+  }
+
+  // As Walk, down to the boxes of `Level`: calls box(t0, t1, nullptr) once
+  // for the part of the ray in each box of that level that skip lets
+  // through.
+  template <int Level, typename Skip, typename Box>
+  static void WalkBoxes(
+    const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Box& box)
+  {
+    WalkLevel<Level, true>(frame, TopLevel, nullptr, ray, ray.Enter, ray.Exit, skip, box);
   }
 
   // A grid walk (Amanatides and Woo) from tEnter to tExit through boxes of
-  // `size` cells, those from `first` to `last` along each axis, calling
+  // `size` cells, `counts` of them along each axis, calling
   // visit(t0, t1, box) for each box it passes through, in order, until visit
-  // returns false. Each step's t is computed afresh from the plane it
-  // crosses, so that a plane shared by two levels is crossed at the same t
-  // in both and the finer walk ends exactly where its box does.
+  // returns false.
   template <typename Visit>
   static void WalkGrid(const Vec3& origin, const Vec3& direction, double tEnter, double tExit,
-    int size, const int first[3], const int last[3], Visit& visit);
+    int size, const int counts[3], Visit& visit);
 
   // Casts the rays of `image`, a band of rows per task: for each pixel whose
   // ray meets the volume, castRay(cells, ray, pixel), where cells reads the
@@ -77,78 +87,83 @@ public:
     vtkQarnRayCastImage& image, const CastRay& castRay);
 
 private:
-  template <typename Skip, typename Cell>
-  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level, const int* outerBox,
-    const double* outer, const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip,
-    Cell& cell);
+  static constexpr int TopLevel = vtkQarnVolumeBlockRanges::NumberOfLevels - 1;
+
+  template <int Bottom, bool LeaveEarly, typename Skip, typename Cell>
+  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level, const float* outer,
+    const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell);
 };
 
-// Through the boxes of `level` (-1: the cells) inside the box `outerBox` of
-// the next coarser level, whose range is `outer` (null: the whole volume),
-// their ranges tested by `skip`, and into the next finer level.
-template <typename Skip, typename Cell>
+// Through the boxes of `level`, their range tested by `skip`, and into the
+// next finer level: down to the cells for a Bottom of -1, else each box of
+// level Bottom whole; `outer` is the range of the box being walked through,
+// tested again after each visit with LeaveEarly.
+template <int Bottom, bool LeaveEarly, typename Skip, typename Cell>
 bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level,
-  const int* outerBox, const double* outer, const vtkQarnVolumeRay& ray, double tEnter,
-  double tExit, Skip& skip, Cell& cell)
+  const float* outer, const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip,
+  Cell& cell)
 {
-  const int cellCounts[3] = { frame.Dims[0] - 1, frame.Dims[1] - 1, frame.Dims[2] - 1 };
-  const int size = level < 0 ? 1 : frame.Levels[level].Size;
-  const int* counts = level < 0 ? cellCounts : frame.Levels[level].Counts;
-  int first[3] = { 0, 0, 0 };
-  int last[3] = { counts[0] - 1, counts[1] - 1, counts[2] - 1 };
-  if (outerBox)
-  {
-    const int per = frame.Levels[level + 1].Size / size;
-    for (int a = 0; a < 3; ++a)
-    {
-      first[a] = outerBox[a] * per;
-      last[a] = std::min(first[a] + per - 1, last[a]);
-    }
-  }
   bool go = true;
-  auto goOn = [&] { return go && !(outer && skip(outer)); };
+  auto goOn = [&] { return go && !(LeaveEarly && outer && skip(outer)); };
+  if (Bottom >= 0 && level < Bottom)
+  {
+    return cell(tEnter, tExit, nullptr);
+  }
   if (level < 0)
   {
+    const int cellCounts[3] = { frame.Dims[0] - 1, frame.Dims[1] - 1, frame.Dims[2] - 1 };
     auto visit = [&](double t0, double t1, const int box[3]) {
       go = cell(t0, t1, box);
       return goOn();
     };
-    WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, size, first, last, visit);
+    WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, 1, cellCounts, visit);
     return go;
   }
   const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[level];
   auto visit = [&](double t0, double t1, const int box[3]) {
-    const double* range = l.GetRange(box);
+    const float* range = l.GetRange(box);
     if (!skip(range))
     {
-      go = WalkLevel(frame, level - 1, box, range, ray, t0, t1, skip, cell);
+      go = WalkLevel<Bottom, LeaveEarly>(frame, level - 1, range, ray, t0, t1, skip, cell);
     }
     return goOn();
   };
-  WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, size, first, last, visit);
+  WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, l.Size, l.Counts, visit);
   return go;
 }
 
 template <typename Visit>
 void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, double tEnter,
-  double tExit, int size, const int first[3], const int last[3], Visit& visit)
+  double tExit, int size, const int counts[3], Visit& visit)
 {
   const double tMid = tEnter + 1e-9 * (tExit - tEnter);
+  const double perSize = 1.0 / size;
   int box[3];
   int step[3];
   double tNext[3];
-  // The plane a ray leaves box b by along an axis, in cells: (b + ahead) size.
-  double ahead[3];
-  auto planeAt = [&](int a) {
-    return ((box[a] + ahead[a]) * size - origin[a]) / direction[a];
-  };
+  double tDelta[3];
   for (int a = 0; a < 3; ++a)
   {
     const double p = origin[a] + tMid * direction[a];
-    box[a] = std::clamp(static_cast<int>(std::floor(p / size)), first[a], last[a]);
-    step[a] = direction[a] > 0.0 ? 1 : (direction[a] < 0.0 ? -1 : 0);
-    ahead[a] = direction[a] > 0.0 ? 1.0 : 0.0;
-    tNext[a] = step[a] != 0 ? planeAt(a) : std::numeric_limits<double>::infinity();
+    box[a] = vtkQarnVolumeCellMath::ClampedFloor(p * perSize, counts[a] - 1);
+    if (direction[a] > 0.0)
+    {
+      step[a] = 1;
+      tNext[a] = ((box[a] + 1.0) * size - origin[a]) / direction[a];
+      tDelta[a] = size / direction[a];
+    }
+    else if (direction[a] < 0.0)
+    {
+      step[a] = -1;
+      tNext[a] = (box[a] * static_cast<double>(size) - origin[a]) / direction[a];
+      tDelta[a] = -size / direction[a];
+    }
+    else
+    {
+      step[a] = 0;
+      tNext[a] = std::numeric_limits<double>::infinity();
+      tDelta[a] = 0.0;
+    }
   }
   double t = tEnter;
   while (t < tExit)
@@ -160,13 +175,13 @@ void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, d
     {
       return;
     }
-    t = std::max(t, tLeave);
+    t = tLeave;
     box[a] += step[a];
-    if (box[a] < first[a] || box[a] > last[a])
+    if (box[a] < 0 || box[a] >= counts[a])
     {
       return;
     }
-    tNext[a] = planeAt(a);
+    tNext[a] += tDelta[a];
   }
 }
 
