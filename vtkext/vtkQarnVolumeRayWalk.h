@@ -140,48 +140,41 @@ void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, d
   const double perSize = 1.0 / size;
   int box[3];
   int step[3];
+  double ahead[3];
   double tNext[3];
-  double tDelta[3];
+  // Each crossing from the plane it lies on, not a sum of steps: a box's
+  // walk and the walk of its finer boxes then meet at the same t.
+  auto planeAt = [&](int a) {
+    return ((box[a] + ahead[a]) * static_cast<double>(size) - origin[a]) / direction[a];
+  };
   for (int a = 0; a < 3; ++a)
   {
     const double p = origin[a] + tMid * direction[a];
     box[a] = vtkQarnVolumeCellMath::ClampedFloor(p * perSize, counts[a] - 1);
-    if (direction[a] > 0.0)
-    {
-      step[a] = 1;
-      tNext[a] = ((box[a] + 1.0) * size - origin[a]) / direction[a];
-      tDelta[a] = size / direction[a];
-    }
-    else if (direction[a] < 0.0)
-    {
-      step[a] = -1;
-      tNext[a] = (box[a] * static_cast<double>(size) - origin[a]) / direction[a];
-      tDelta[a] = -size / direction[a];
-    }
-    else
-    {
-      step[a] = 0;
-      tNext[a] = std::numeric_limits<double>::infinity();
-      tDelta[a] = 0.0;
-    }
+    step[a] = direction[a] > 0.0 ? 1 : (direction[a] < 0.0 ? -1 : 0);
+    ahead[a] = direction[a] > 0.0 ? 1.0 : 0.0;
+    tNext[a] = step[a] != 0 ? planeAt(a) : std::numeric_limits<double>::infinity();
   }
   double t = tEnter;
   while (t < tExit)
   {
     const int a =
       tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
-    const double tLeave = std::min(tNext[a], tExit);
+    // The last box along the ray takes it to tExit, which the clip to the
+    // volume's bounds may put a rounding past that box's face.
+    const bool last = box[a] + step[a] < 0 || box[a] + step[a] >= counts[a];
+    const double tLeave = last ? tExit : std::min(tNext[a], tExit);
     if (tLeave > t && !visit(t, tLeave, box))
+    {
+      return;
+    }
+    if (last)
     {
       return;
     }
     t = tLeave;
     box[a] += step[a];
-    if (box[a] < 0 || box[a] >= counts[a])
-    {
-      return;
-    }
-    tNext[a] += tDelta[a];
+    tNext[a] = planeAt(a);
   }
 }
 

@@ -126,8 +126,10 @@ TEST(CellMath, VolumeInterpolatesTrilinearlyInEveryCell)
     int cell[3];
     double w[3];
     cells.Locate(p, cell, w);
+    std::array<int, 8> voxels;
+    cells.Corners(cell, voxels.data());
     Corners c;
-    cells.Corners(cell, c.data());
+    std::copy(voxels.begin(), voxels.end(), c.begin());
     for (int corner = 0; corner < 8; ++corner)
     {
       const int x = cell[0] + (corner & 1), y = cell[1] + ((corner >> 1) & 1),
@@ -299,10 +301,10 @@ struct VisitedCell
 };
 
 std::vector<VisitedCell> WalkCells(const vtkQarnVolumeRayCastFrame& frame,
-  const vtkQarnVolumeRay& ray, const std::function<bool(const double*)>& skipBox)
+  const vtkQarnVolumeRay& ray, const std::function<bool(const float*)>& skipBox)
 {
   std::vector<VisitedCell> visited;
-  auto skip = [&](const double* range) { return skipBox(range); };
+  auto skip = [&](const float* range) { return skipBox(range); };
   auto cell = [&](double t0, double t1, const int c[3]) {
     visited.push_back({ t0, t1, { c[0], c[1], c[2] } });
     return true;
@@ -360,7 +362,7 @@ TEST_P(RayWalk, VisitsContiguousCellsFromEntryToExit)
         EXPECT_TRUE(onFace || t == 0.0 || t == 1.0) << where << " enters or leaves inside the box";
       }
 
-      const auto visited = WalkCells(frame, ray, [](const double*) { return false; });
+      const auto visited = WalkCells(frame, ray, [](const float*) { return false; });
       ASSERT_FALSE(visited.empty()) << where;
       EXPECT_EQ(visited.front().T0, ray.Enter) << where;
       EXPECT_EQ(visited.back().T1, ray.Exit) << where;
@@ -419,8 +421,8 @@ TEST_P(RayWalk, SkipsOnlyBoxesThatHoldNothing)
         return v.Cell[0] >= 7 && v.Cell[0] <= 8 && v.Cell[1] >= 7 && v.Cell[1] <= 8 &&
           v.Cell[2] >= 63 && v.Cell[2] <= 64;
       };
-      const auto all = WalkCells(w.Frame, ray, [](const double*) { return false; });
-      const auto kept = WalkCells(w.Frame, ray, [](const double* range) { return range[1] <= 0.0; });
+      const auto all = WalkCells(w.Frame, ray, [](const float*) { return false; });
+      const auto kept = WalkCells(w.Frame, ray, [](const float* range) { return range[1] <= 0.0; });
       for (const VisitedCell& v : all)
       {
         if (!holdsVoxel(v))
