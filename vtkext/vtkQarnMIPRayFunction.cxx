@@ -71,7 +71,7 @@ void vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
     maximum = std::max(maximum, cells.MaximumOnGridPlanes(ray.Origin, ray.Direction, t0, t1));
     return maximum < this->SaturationValue;
   };
-  // A block whose largest voxel cannot raise the maximum is skipped.
+  // A box whose largest voxel cannot raise the maximum is skipped.
   auto skip = [&](const float* range) { return range[1] <= maximum; };
   // On noisy data a box's range rarely lets a ray skip it, and each box the
   // ray samples costs it a setup: sampled by groups of 16^3 cells, a ray
