@@ -19,6 +19,7 @@ function test_bad_calls()
     for r = 1:size(rows, 1)
       check_refused(module.name, rows(r, :));
     end
+    check_too_many_outputs(module);
     % A spacing that VTK renders sensibly is kept: negative s mirrors the view,
     % and the bounds of the accepted range are in it.
     for s = {-1, -1e-18, 1e18 / 3}
@@ -37,14 +38,19 @@ end
 
 function module = mip()
   module = viewer('qarn_mip', {}, cell(0, 5));
+  module.usage = 'qarn_mip(V, s)';
 end
 
 function module = mpr()
   module = viewer('qarn_mpr', {}, plane_rows());
+  module.outputs = 1;
+  module.usage = 'P = qarn_mpr(V, s)';
 end
 
 function module = slice()
   module = viewer('qarn_slice', {}, plane_rows());
+  module.outputs = 1;
+  module.usage = 'P = qarn_slice(V, s)';
 end
 
 function rows = plane_rows()
@@ -74,6 +80,7 @@ function module = surface()
     'Color no value', {V, 1, 1, 'Color'},             'optionWithoutValue', '''Color'' has no value', '''Color'''
     'Colour',         {V, 1, 1, 'Colour', [1 0 0]},   'unknownOption', 'takes ''DisplayRange'' and ''Color''', '''Colour'''
   });
+  module.usage = 'qarn_surface(V, s, iso)';
   % A zero or negative iso-value is a value like any other (a signed volume
   % has surfaces there); below the volume's values the window shows nothing.
   module.valid = {{V, 1, 0}, {V, 1, -5}, {int16(-ones(4, 4, 4)), 1, -0.5}, ...
@@ -90,6 +97,8 @@ function module = viewer(name, extra_args, own_rows)
   module.args = [{uint8(ones(4, 4, 4)), 1}, cellfun(@eval, extra_args, 'UniformOutput', false)];
   module.rows = own_rows;
   module.valid = {};
+  module.outputs = 0;  % the most it gives
+  module.usage = '';
 end
 
 function rows = rows_for_all(module)
@@ -224,6 +233,29 @@ function check_refused(name, row)
   end
   [status, windows] = system('xdotool search --name ''^Visualization Toolkit''');
   assert(status ~= 0, '%s: %s left a window open: %s', name, label, windows);
+end
+
+function check_too_many_outputs(module)
+  % One output more than the viewer gives (x = qarn_mip(V, 1), [a, b] =
+  % qarn_mpr(V, 1)) is refused before any window opens: no window driver
+  % runs, so a window would hold the test until its timeout.
+  asked = module.outputs + 1;
+  printf('%s: %d outputs\n', module.name, asked);
+  outputs = cell(1, asked);
+  try
+    [outputs{:}] = feval(module.name, module.args{:});
+    error('test:accepted', '%s with %d outputs was accepted', module.name, asked);
+  catch err
+    gives = {'no output', 'at most one output'}{module.outputs + 1};
+    expected = sprintf('expected %s, as in %s; asked for %d.', gives, module.usage, asked);
+    assert(strcmp(err.identifier, [module.name ':tooManyOutputs']), '%s: %d outputs gave "%s" (%s)', ...
+           module.name, asked, err.identifier, err.message);
+    % Octave puts the function's name in front.
+    assert(any(strcmp(err.message, {expected, [module.name ': ' expected]})), ...
+           '%s: %d outputs: "%s", not "%s"', module.name, asked, err.message, expected);
+  end
+  [status, windows] = system('xdotool search --name ''^Visualization Toolkit''');
+  assert(status ~= 0, '%s: %d outputs left a window open: %s', module.name, asked, windows);
 end
 
 function valid_call(module, varargin)
