@@ -3,6 +3,7 @@
 
 #include "XDisplay.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -31,6 +32,7 @@ struct ViewerWindow
   ViewerWindow& operator=(const ViewerWindow&) = delete;
 
   XDisplayConnection Display;
+  vtkNew<vtkCallbackCommand> StyleWarnings; // the interactor styles' warnings, filtered
   vtkNew<vtkRenderer> Renderer;
   vtkNew<vtkRenderWindow> RenderWindow;
   vtkNew<vtkRenderWindowInteractor> Interactor;

@@ -93,6 +93,42 @@ function test_host_faults()
      'No space left on device\.(.|\n)*earlier snapshot whole 1; other files left 0 \n|skipped: )']};
 
   run_rows(rows, 4);
+  check_quiet_session();
+end
+
+function check_quiet_session()
+  % A normal session prints nothing that the user did not ask for: a child
+  % Octave calls every viewer on a one-voxel V (2-D and 3-D) and on a small
+  % one, with VTK's keys and the viewers' own ('p' before any click, 'f',
+  % 'r', 'w', 's', stereo on and off, the styles, the planes' keys), a drag
+  % and a snapshot; its standard error must stay empty.
+  printf('a quiet session\n');
+  folder = tempname();
+  mkdir(folder);
+  fid = fopen(fullfile(folder, 'child.m'), 'w');
+  fprintf(fid, 'addpath(''%s'', ''%s'');\n', fileparts(which('qarn_mip')), fileparts(mfilename('fullpath')));
+  fprintf(fid, 'W = zeros(32, 32, 32, ''uint16''); W(8:24, 8:24, 8:24) = 3000;\n');
+  fprintf(fid, 'keys = strsplit(''p f r w s 3 3 j a c t l 4 8 0 5'');\n');
+  fprintf(fid, 'actions = [reshape([repmat({''key''}, 1, numel(keys)); keys], 1, []), ');
+  fprintf(fid, '{''drag'', ''300'', ''200'', ''40'', ''30'', ''key'', ''p'', ''key'', ''d'', ''wait-file'', ''qarn.tif'', ''close''}];\n');
+  fprintf(fid, 'for viewer = {@qarn_mip, @qarn_surface, @qarn_mpr, @qarn_slice}\n');
+  fprintf(fid, '  for V = {uint8(7), uint8(ones(1, 1, 1) * 7), W}\n');
+  fprintf(fid, '    args = [V, {1}, repmat({3}, 1, isequal(viewer{1}, @qarn_surface))];\n');
+  fprintf(fid, '    [~] = unlink(''qarn.tif''); log = qarn_drive(actions{:}); viewer{1}(args{:}); qarn_drive_result(log);\n');
+  fprintf(fid, '  end\nend\ndisp(''session done'');\n');
+  fclose(fid);
+  with_server = fullfile(fileparts(mfilename('fullpath')), '..', 'tools', 'with-server');
+  octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
+  status = system(sprintf(['cd ''%s'' && ''%s'' plain none timeout -s KILL 280 ''%s'' --quiet ' ...
+                           '--no-history --no-init-file child.m > out 2> err'], folder, with_server, octave));
+  out = fileread(fullfile(folder, 'out'));
+  err = fileread(fullfile(folder, 'err'));
+  confirm_recursive_rmdir(false);
+  rmdir(folder, 's');
+  assert(status == 0 && ~isempty(strfind(out, 'session done')), ...
+         'the quiet session ended with %d: %s%s', status, out, err);
+  assert(isempty(err), 'the session printed on the standard error: %s', err);
+  assert(strcmp(out, sprintf('session done\n')), 'the session printed: %s', out);
 end
 
 function call = try_call(module, V)
