@@ -60,9 +60,8 @@ void CheckOutputCount(const char* module, int nlhs, int outputs, const char* usa
   if (nlhs > outputs)
   {
     Fail(module, "tooManyOutputs",
-      std::string(module) + " gives " + (outputs == 0 ? "no output" : "one output") +
-        ", as in " + usage + "; " + std::to_string(nlhs) +
-        (nlhs == 1 ? " was" : " were") + " asked for.");
+      std::string("expected ") + (outputs == 0 ? "no output" : "at most one output") + ", as in " +
+        usage + "; asked for " + std::to_string(nlhs) + ".");
   }
 }
 

@@ -1,9 +1,13 @@
 #include "MxArrayToImageData.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkImageData.h>
 #include <vtkImageImport.h>
 #include <vtkNew.h>
+#include <vtkOutputWindow.h>
 #include <vtkType.h>
+
+#include <cstring>
 
 namespace
 {
@@ -36,6 +40,18 @@ int ScalarTypeOf(const mxArray* array)
   }
   return VTK_VOID;
 }
+
+// The importer takes a whole extent of all zeros for one that was never set
+// and warns that SetWholeExtent should be called; a one-voxel image's whole
+// extent is all zeros. Its other warnings are shown as VTK shows them.
+void DropOneVoxelExtentWarning(vtkObject*, unsigned long, void*, void* callData)
+{
+  const char* text = static_cast<const char*>(callData);
+  if (!std::strstr(text, "distinction between the whole extent and the buffered"))
+  {
+    vtkOutputWindowDisplayWarningText(text);
+  }
+}
 }
 
 vtkImageData* MxArrayToImageData(const mxArray* array)
@@ -61,6 +77,9 @@ vtkImageData* MxArrayToImageData(const mxArray* array)
 
   // The one-argument form reads the host's memory in place and never frees it.
   vtkNew<vtkImageImport> importer;
+  vtkNew<vtkCallbackCommand> extentWarning;
+  extentWarning->SetCallback(&DropOneVoxelExtentWarning);
+  importer->AddObserver(vtkCommand::WarningEvent, extentWarning);
   importer->SetImportVoidPointer(mxGetData(array));
   importer->SetDataScalarType(scalarType);
   importer->SetNumberOfScalarComponents(1);

@@ -15,13 +15,15 @@ namespace qarn
 constexpr unsigned long SnapshotFailedEvent = vtkCommand::UserEvent + 1;
 
 // The 'd' command: writes the window's current image, at its current size, to
-// "qarn.tif" in the current folder, replacing any earlier snapshot. Renders
-// nothing and changes nothing in the scene. When the file cannot be written
-// the window stays as it was and fires SnapshotFailedEvent.
+// "qarn.tif" in the current folder, replacing any earlier snapshot (or a
+// symlink of that name, which is not followed). Renders nothing and changes
+// nothing in the scene. When the file cannot be written the window stays as
+// it was, an earlier snapshot is left whole, no other file is left behind,
+// and the render window fires SnapshotFailedEvent.
 void WriteSnapshot(vtkRenderWindow* renderWindow);
 
 // WriteSnapshot without the event: returns "" when "qarn.tif" was written,
-// else the reason it was not ("Is a directory").
+// else the reason it was not ("Is a directory", "No space left on device").
 std::string TryWriteSnapshot(vtkRenderWindow* renderWindow);
 }
 

@@ -5,7 +5,10 @@
 #include <vtkTextProperty.h>
 #include <vtkTransform.h>
 #include <vtkCallbackCommand.h>
+#include <vtkInteractorStyleSwitch.h>
+#include <vtkOutputWindow.h>
 
+#include <cstring>
 #include <utility>
 
 namespace qarn
@@ -27,6 +30,33 @@ void StopWindow(ViewerWindow& window)
   int size[2];
   window.Interactor->GetSize(size);
   window.Display.PutBackEndsOfWaits(size[0], size[1]);
+}
+
+// VTK 9's interactor style answers 'p' (pick) and 'f' (fly to) only once a
+// click on the window's background has given it a current renderer, and
+// warns on every one before that ("no current renderer on the interactor
+// style"): in the plane viewers, whose planes take the clicks, on every 'p'.
+// That warning is dropped; the style's others are shown as VTK shows them.
+void DropNoRendererWarning(vtkObject*, unsigned long, void*, void* callData)
+{
+  const char* text = static_cast<const char*>(callData);
+  if (!std::strstr(text, "no current renderer on the interactor style"))
+  {
+    vtkOutputWindowDisplayWarningText(text);
+  }
+}
+
+// Ahead of the style's own handling of each character: the style that will
+// handle it (the switch's current one) has the warning filter.
+void FilterStyleWarnings(vtkObject* caller, unsigned long, void* clientData, void*)
+{
+  auto* interactor = static_cast<vtkRenderWindowInteractor*>(caller);
+  auto* styles = vtkInteractorStyleSwitch::SafeDownCast(interactor->GetInteractorStyle());
+  vtkInteractorStyle* style = styles ? styles->GetCurrentStyle() : nullptr;
+  if (style && !style->HasObserver(vtkCommand::WarningEvent))
+  {
+    style->AddObserver(vtkCommand::WarningEvent, static_cast<vtkCommand*>(clientData));
+  }
 }
 
 // The frame has been drawn and goes to the window next: a connection that
@@ -53,6 +83,11 @@ ViewerWindow::ViewerWindow(XDisplayConnection display)
   check->SetCallback(&CheckBeforeShowing);
   check->SetClientData(&this->Display);
   this->RenderWindow->AddObserver(vtkCommand::RenderEvent, check);
+  this->StyleWarnings->SetCallback(&DropNoRendererWarning);
+  vtkNew<vtkCallbackCommand> filter;
+  filter->SetCallback(&FilterStyleWarnings);
+  filter->SetClientData(this->StyleWarnings.Get());
+  this->Interactor->AddObserver(vtkCommand::CharEvent, filter, 2.0);
 }
 
 ViewerWindow::~ViewerWindow()

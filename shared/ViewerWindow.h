@@ -5,6 +5,7 @@
 #include "XDisplay.h"
 
 #include <vtkAxesActor.h>
+#include <vtkCallbackCommand.h>
 #include <vtkNew.h>
 #include <vtkOrientationMarkerWidget.h>
 #include <vtkRenderWindow.h>
@@ -34,6 +35,7 @@ struct ViewerWindow
   ViewerWindow& operator=(const ViewerWindow&) = delete;
 
   XDisplayConnection Display;
+  vtkNew<vtkCallbackCommand> StyleWarnings; // the interactor styles' warnings, filtered
   vtkNew<vtkRenderer> Renderer;
   vtkNew<vtkRenderWindow> RenderWindow;
   vtkNew<vtkRenderWindowInteractor> Interactor;

@@ -157,11 +157,11 @@ void StopWatching(qarn::XDisplayConnection::Watch* watch)
 
 namespace qarn
 {
-void* OpenXDisplay(const char* name, std::string* refusal)
+void* OpenXDisplay(const char* name, std::string* refusal, std::chrono::milliseconds patience)
 {
 #ifdef VTK_USE_X
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
+  const Clock::time_point deadline = Clock::now() + patience;
   std::chrono::milliseconds pause(5);
   std::string reason;
   while (true)
@@ -184,6 +184,7 @@ void* OpenXDisplay(const char* name, std::string* refusal)
 #else
   (void)name;
   (void)refusal;
+  (void)patience;
 #endif
   return nullptr;
 }
@@ -191,10 +192,12 @@ void* OpenXDisplay(const char* name, std::string* refusal)
 bool XServerAnswers(const char* name)
 {
 #ifdef VTK_USE_X
+  // Retried as a call's connection is: a server busy with the client it has
+  // just dropped may refuse one for a moment.
   std::string refusal;
-  if (Display* display = OpenCapturingRefusal(name, refusal))
+  if (void* display = OpenXDisplay(name, &refusal, std::chrono::seconds(1)))
   {
-    XCloseDisplay(display);
+    XCloseDisplay(static_cast<Display*>(display));
     return true;
   }
   return !refusal.empty();

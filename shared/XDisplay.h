@@ -1,6 +1,7 @@
 #ifndef qarn_XDisplay_h
 #define qarn_XDisplay_h
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,10 +16,11 @@ namespace qarn
 // reached", "Authorization required") is not asked again; its reason goes to
 // `refusal` when given, and never to the standard error, where libxcb would
 // print it. Without X support, always null.
-void* OpenXDisplay(const char* name, std::string* refusal = nullptr);
+void* OpenXDisplay(const char* name, std::string* refusal = nullptr,
+  std::chrono::milliseconds patience = std::chrono::seconds(3));
 
-// One attempt to connect to `name`, closed again at once: whether an X
-// server answers there now (a refusal counts as an answer).
+// Whether an X server answers at `name` within a second (a refusal counts
+// as an answer); the connection is closed again at once.
 bool XServerAnswers(const char* name);
 
 // One connection to the X display named by DISPLAY, open for the holder's
