@@ -65,7 +65,7 @@ function test_host_faults()
     rows(end + 1, :) = {'one free client slot', m{1}, 'one-free-slot', 'none', try_call(m{1}, 'V'), 'returned'};
     rows(end + 1, :) = {'no free client slot', m{1}, 'full', 'none', ['disp(''-- call --''); ' try_call(m{1}, 'V')], ...
                         ['-- call --\ncaught ' m{1} ':noDisplay: [^\n]*the X display ":[0-9]+" refused the connection: ' ...
-                         'Maximum number of clients reached\.\n']};
+                         'Maximum number of clients reached\. Run Octave[^\n]*\n']};
   end
   % A failed snapshot made an error by the user: the window goes on, and
   % the points recorded before and after it come back.
