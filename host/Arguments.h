@@ -16,7 +16,7 @@ bool IsRealNumeric(const mxArray* value);
 std::vector<double> RealValues(const mxArray* value);
 
 // The text of a character row vector (a name or a keyword), or "" for
-// anything else.
+// anything else. A NUL in the text is kept, shown as "\0".
 std::string TextOf(const mxArray* value);
 
 // `given` is `name` in any case.

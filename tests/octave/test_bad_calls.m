@@ -136,6 +136,7 @@ function rows = rows_for_all(module)
     's a matrix',      with_s([1 2; 3 4]),               'spacingNotScalar', 'real numeric scalar',   'size 2x2'
     's complex',       with_s(1 + 2i),                   'spacingNotScalar', 'real numeric scalar',   'complex'
     's logical',       with_s(true),                     'spacingNotScalar', 'real numeric scalar',   'class logical'
+    's sparse',        with_s(sparse(1)),                'spacingNotScalar', 'real numeric scalar',   'a sparse double array of size 1x1'
     's = 0',           with_s(0),                        'spacingValue',     range,                   'got 0\.'
     's = int8(0)',     with_s(int8(0)),                  'spacingValue',     range,                   'got 0\.'
     's = NaN',         with_s(NaN),                      'spacingValue',     range,                   'got NaN'
@@ -192,6 +193,9 @@ function rows = rows_for_all(module)
     'DisplayRange logical',      with_options('DisplayRange', [false true]), 'displayRangeValue', display_range, 'class logical'
     'DisplayRange a word',       with_options('DisplayRange', 'aut'),       'displayRangeValue', display_range, 'got ''aut'''
     'DisplayRange a cell',       with_options('DisplayRange', {0, 1}),      'displayRangeValue', display_range, 'class cell'
+    'DisplayRange sparse',       with_options('DisplayRange', sparse([0 1])), 'displayRangeValue', display_range, 'got a sparse double array of size 1x2'
+    'a NUL in the value',        with_options('DisplayRange', ['auto' char(0)]), 'displayRangeValue', display_range, 'got ''auto\\0'''
+    'a NUL in the name',         with_options(['DisplayRange' char(0) 'x'], [0 1]), 'unknownOption', ['takes ' names], 'unknown option ''DisplayRange\\0x'''
     'bad, then a good value',    with_options('DisplayRange', [1 0], 'DisplayRange', 'auto'), 'displayRangeValue', display_range, 'got \[1 0\]'
   }];
   % MATLAB has complex integer arrays, which the viewers refuse as complex;
