@@ -69,6 +69,23 @@ std::string TextOf(const mxArray* value)
   return text;
 }
 
+mxArray* NewCharOfString(const mxArray* value)
+{
+  if (!mxIsClass(value, "string") || mxGetNumberOfElements(value) != 1)
+  {
+    return nullptr;
+  }
+  // char takes its input read-only; the API's argument is not const.
+  mxArray* input = const_cast<mxArray*>(value);
+  mxArray* text = nullptr;
+  if (mxArray* error = mexCallMATLABWithTrap(1, &text, 1, &input, "char"))
+  {
+    mxDestroyArray(error);
+    return nullptr;
+  }
+  return text;
+}
+
 bool SameName(const std::string& given, const char* name)
 {
   std::size_t i = 0;

@@ -19,6 +19,13 @@ std::vector<double> RealValues(const mxArray* value);
 // anything else. A NUL in the text is kept, shown as "\0".
 std::string TextOf(const mxArray* value);
 
+// A MATLAB string scalar as a new char row vector, made by the host's own
+// char; null for anything else, for a string array and where char fails.
+// MATLAB passes names and values given as strings this way ("DisplayRange",
+// and the name of the Name=Value syntax); Octave has no string class. The
+// caller destroys the array.
+mxArray* NewCharOfString(const mxArray* value);
+
 // `given` is `name` in any case.
 bool SameName(const std::string& given, const char* name);
 }
