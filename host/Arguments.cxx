@@ -1,7 +1,9 @@
 #include "Arguments.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <type_traits>
 
 namespace
 {
@@ -44,9 +46,44 @@ std::string TextOf(const mxArray* value)
   {
     return "";
   }
-  std::vector<char> text(mxGetN(value) + 1);
-  mxGetString(value, text.data(), text.size());
-  return text.data();
+  const mxChar* chars = mxGetChars(value);
+  const mwSize n = mxGetN(value);
+  if (std::find(chars, chars + n, 0) == chars + n)
+  {
+    // Room for every character in the host's multibyte encoding, four bytes
+    // for each of MATLAB's UTF-16 characters.
+    std::vector<char> text(n * sizeof(mxChar) * 2 + 1);
+    mxGetString(value, text.data(), text.size());
+    return text.data();
+  }
+  // An embedded NUL would end the host's C string there ('DisplayRange' and
+  // more would read as 'DisplayRange'): the whole text is spelled out
+  // instead, a NUL as "\0", other characters beyond ASCII as "?", so that it
+  // matches no name or keyword and the message shows what was given.
+  std::string text;
+  for (mwSize i = 0; i < n; ++i)
+  {
+    const auto code = static_cast<std::make_unsigned_t<mxChar>>(chars[i]);
+    text += code == 0 ? std::string("\\0") : std::string(1, code < 128 ? static_cast<char>(code) : '?');
+  }
+  return text;
+}
+
+mxArray* NewCharOfString(const mxArray* value)
+{
+  if (!mxIsClass(value, "string") || mxGetNumberOfElements(value) != 1)
+  {
+    return nullptr;
+  }
+  // char takes its input read-only; the API's argument is not const.
+  mxArray* input = const_cast<mxArray*>(value);
+  mxArray* text = nullptr;
+  if (mxArray* error = mexCallMATLABWithTrap(1, &text, 1, &input, "char"))
+  {
+    mxDestroyArray(error);
+    return nullptr;
+  }
+  return text;
 }
 
 bool SameName(const std::string& given, const char* name)

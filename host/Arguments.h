@@ -16,8 +16,15 @@ bool IsRealNumeric(const mxArray* value);
 std::vector<double> RealValues(const mxArray* value);
 
 // The text of a character row vector (a name or a keyword), or "" for
-// anything else.
+// anything else. A NUL in the text is kept, shown as "\0".
 std::string TextOf(const mxArray* value);
+
+// A MATLAB string scalar as a new char row vector, made by the host's own
+// char; null for anything else, for a string array and where char fails.
+// MATLAB passes names and values given as strings this way ("DisplayRange",
+// and the name of the Name=Value syntax); Octave has no string class. The
+// caller destroys the array.
+mxArray* NewCharOfString(const mxArray* value);
 
 // `given` is `name` in any case.
 bool SameName(const std::string& given, const char* name);

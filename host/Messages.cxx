@@ -55,6 +55,10 @@ std::string TypeText(const mxArray* value)
   {
     return "a complex number";
   }
+  if (mxIsSparse(value))
+  {
+    return std::string("a sparse ") + mxGetClassName(value) + " array of size " + SizeOf(value);
+  }
   return "a numeric array of size " + SizeOf(value);
 }
 

@@ -172,14 +172,50 @@ std::string NamesOf(unsigned takes)
   }
   return text;
 }
+
+// The inputs after the required ones, each MATLAB string scalar among them
+// as a char row vector of its own, held until the options have been read.
+class OptionInputs
+{
+public:
+  OptionInputs(int nrhs, const mxArray* prhs[], int required)
+    : Inputs(prhs, prhs + nrhs)
+  {
+    this->Made.reserve(this->Inputs.size());
+    for (std::size_t i = static_cast<std::size_t>(required); i < this->Inputs.size(); ++i)
+    {
+      if (mxArray* text = qarn::NewCharOfString(this->Inputs[i]))
+      {
+        this->Made.push_back(text);
+        this->Inputs[i] = text;
+      }
+    }
+  }
+  ~OptionInputs()
+  {
+    for (mxArray* text : this->Made)
+    {
+      mxDestroyArray(text);
+    }
+  }
+  OptionInputs(const OptionInputs&) = delete;
+  OptionInputs& operator=(const OptionInputs&) = delete;
+
+  const mxArray* operator[](int i) const { return this->Inputs[i]; }
+
+private:
+  std::vector<const mxArray*> Inputs;
+  std::vector<mxArray*> Made;
+};
 }
 
 namespace qarn
 {
-DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* prhs[],
+DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* given[],
   int required, const char* usage, unsigned takes)
 {
   const std::string names = NamesOf(takes);
+  const OptionInputs prhs(nrhs, given, required);
   DisplayOptions options;
   for (int i = required; i < nrhs; i += 2)
   {

@@ -19,7 +19,8 @@ enum Option : unsigned
 
 // The name-value options after the `required` inputs, of those in `takes`:
 // names matched in any case, a later value of one name replacing an earlier
-// one. Inputs that are no such list end the call with "tooManyInputs"; an
+// one; names and values may be MATLAB strings ("DisplayRange", "auto"), read
+// as char. Inputs that are no such list end the call with "tooManyInputs"; an
 // unknown name, a name without a value and a bad value with an error that
 // names the option. `usage` is the calling form, as "qarn_mip(V, s)".
 DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* prhs[],

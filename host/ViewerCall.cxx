@@ -5,6 +5,7 @@
 #include "Options.h"
 
 #include <cstdio>
+#include <new>
 
 namespace qarn
 {
@@ -45,6 +46,14 @@ void RunGateway(const std::function<void()>& body)
   {
     std::snprintf(id, sizeof id, "%s", failure.Id.c_str());
     std::snprintf(message, sizeof message, "%s", failure.what());
+  }
+  catch (const std::bad_alloc&)
+  {
+    // From VTK's allocations or ours: a C++ exception must not reach the
+    // host, which may not take it.
+    std::snprintf(id, sizeof id, "%s:outOfMemory", mexFunctionName());
+    std::snprintf(message, sizeof message,
+      "not enough memory for this call's window; everything the call made has been released.");
   }
   if (*id)
   {

@@ -62,7 +62,8 @@ struct ViewerCall
 
 // A gateway's body: checks, scene and window. A check's error is raised
 // after the body has returned, and everything it held has been released by
-// then: the host need not unwind our frames, and nothing is left open.
+// then: the host need not unwind our frames, and nothing is left open. So is
+// "<module>:outOfMemory" when an allocation fails (std::bad_alloc).
 void RunGateway(const std::function<void()>& body);
 
 // Runs the scene until its window is closed: its window fitted to the

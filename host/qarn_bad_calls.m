@@ -79,6 +79,7 @@ function rows = qarn_bad_calls(name, checked)
     's a matrix',      with_s([1 2; 3 4]),                 0, 'spacingNotScalar', 'real numeric scalar',  'size 2x2'
     's complex',       with_s(1 + 2i),                     0, 'spacingNotScalar', 'real numeric scalar',  'complex'
     's logical',       with_s(true),                       0, 'spacingNotScalar', 'real numeric scalar',  'class logical'
+    's sparse',        with_s(sparse(1)),                  0, 'spacingNotScalar', 'real numeric scalar',  'a sparse double array of size 1x1'
     's = 0',           with_s(0),                          0, 'spacingValue',     range,                  'got 0\.'
     's = int8(0)',     with_s(int8(0)),                    0, 'spacingValue',     range,                  'got 0\.'
     's = NaN',         with_s(NaN),                        0, 'spacingValue',     range,                  'got NaN'
@@ -132,6 +133,9 @@ function rows = qarn_bad_calls(name, checked)
     'DisplayRange a word',       with_options('DisplayRange', 'aut'),        0, 'displayRangeValue', display_range, 'got ''aut'''
     'DisplayRange a cell',       with_options('DisplayRange', {0, 1}),       0, 'displayRangeValue', display_range, 'class cell'
     'bad, then a good value',    with_options('DisplayRange', [1 0], 'DisplayRange', 'auto'), 0, 'displayRangeValue', display_range, 'got \[1 0\]'
+    'DisplayRange sparse',       with_options('DisplayRange', sparse([0 1])), 0, 'displayRangeValue', display_range, 'got a sparse double array of size 1x2'
+    'a NUL in the value',        with_options('DisplayRange', ['auto' char(0)]), 0, 'displayRangeValue', display_range, 'got ''auto\\0'''
+    'a NUL in the name',         with_options(['DisplayRange' char(0) 'x'], [0 1]), 0, 'unknownOption', names, 'unknown option ''DisplayRange\\0x'''
   }];
   % 'OrientationMarker' in every viewer.
   marker = 'the option ''OrientationMarker'' must be true, false, ''on'' or ''off''';

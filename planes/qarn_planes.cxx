@@ -12,6 +12,7 @@
 #include <vtkNew.h>
 
 #include <memory>
+#include <vector>
 
 #include <mex.h>
 
@@ -28,6 +29,9 @@ const qarn::ViewerForm PlaneViewer = { QARN_MODULE, "P = " QARN_MODULE "(V, s)",
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
+  // The host's matrix, which the host may fail to make (out of memory), is
+  // made once everything the call made has been released.
+  std::vector<double> points;
   qarn::RunGateway([&] {
     // Check the call while nothing exists that an error could leave behind.
     qarn::ViewerCall call(PlaneViewer, nlhs, nrhs, prhs);
@@ -51,6 +55,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     vtkNew<qarn::planes::vtkKeyCallback> keyCallback;
     qarn::planes::ConnectKeyCallback(keyCallback, *scene);
     qarn::ShowUntilClosed(call, scene, keyCallback);
-    plhs[0] = qarn::planes::NewPointMatrix(scene->Points);
+    points = qarn::planes::RecordedPoints(scene->Points);
   });
+  plhs[0] = qarn::planes::NewPointMatrix(points);
 }

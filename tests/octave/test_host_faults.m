@@ -67,6 +67,15 @@ function test_host_faults()
                         ['-- call --\ncaught ' m{1} ':noDisplay: [^\n]*the X display ":[0-9]+" refused the connection: ' ...
                          'Maximum number of clients reached\. Run Octave[^\n]*\n']};
   end
+  % An allocation that fails (here under an address-space limit of the
+  % child's present size and 1.5 GiB, which a column of 2^30 voxels needs
+  % several times over) ends the call with outOfMemory, everything released;
+  % the limit is lifted for the next call.
+  limit = ['vm = sscanf(regexp(fileread(''/proc/self/status''), ''VmSize:\s*\d+'', ''match'', ''once''), ''VmSize: %d''); ' ...
+           'system(sprintf(''prlimit --pid %d --as=%d:'', getpid(), vm * 1024 + 1.5 * 2^30)); '];
+  rows(end + 1, :) = {'allocation failed', 'qarn_surface', 'plain', 'none', ...
+    ['V = zeros(2^30, 1, ''uint8''); ' limit 'qarn_try_call(@qarn_surface, V, 1, 100); ' ...
+     'system(sprintf(''prlimit --pid %d --as=unlimited:'', getpid()));'], 'caught qarn_surface:outOfMemory'};
   % A failed snapshot made an error by the user: the window goes on, and
   % the points recorded before and after it come back.
   rows(end + 1, :) = {'snapshot warning as an error', 'qarn_mpr', 'plain', 'none', ...
@@ -94,6 +103,54 @@ function test_host_faults()
 
   run_rows(rows, 4);
   check_quiet_session();
+  check_input_backlog();
+end
+
+function check_input_backlog()
+  % A backlog of input never holds the user: each key and wheel click below
+  % would draw a frame of its own (1,000 and 200 of them), the close would
+  % wait for all of them. The frames put on the screen are counted with the
+  % frame clock (every buffer swap): a handful, whatever the backlog; and the
+  % frame the last key asked for is drawn before the 'd' that follows it.
+  % In a child Octave: qarn_surface opens at iso 5000, above V (nothing
+  % shows), and 350 '7' bring it to 1500, where the cube shows; qarn_mip
+  % zooms 100 wheel clicks into its cube.
+  printf('a backlog of input\n');
+  folder = tempname();
+  mkdir(folder);
+  fid = fopen(fullfile(folder, 'child.m'), 'w');
+  fprintf(fid, 'addpath(''%s'', ''%s'');\n', fileparts(which('qarn_mip')), fileparts(mfilename('fullpath')));
+  fprintf(fid, 'V = zeros(160, 160, 160, ''uint16''); V(40:120, 40:120, 40:120) = 3000;\n');
+  fprintf(fid, 'frames = @() numel(regexp(fileread(getenv(''QARN_FRAME_CLOCK'')), ''\\n''));\n');
+  fprintf(fid, 'log = qarn_drive(''key'', ''d'', ''wait-file'', ''qarn.tif'', ''keys'', ''350'', ''7'', ''key'', ''d'', ''sleep'', ''2'', ''close'');\n');
+  fprintf(fid, 'before = frames(); qarn_surface(V, 1, 5000); qarn_drive_result(log);\n');
+  fprintf(fid, 'I = imread(''qarn.tif''); printf(''surface: %%d frames, centre %%d\\n'', frames() - before, I(240, 320, 1));\n');
+  fprintf(fid, 'log = qarn_drive(''key'', ''d'', ''wait-file'', ''qarn.tif'', ''close''); qarn_mip(V, 1); qarn_drive_result(log);\n');
+  fprintf(fid, '[w, h] = qarn_bright_extent(imread(''qarn.tif'')); printf(''mip at start: %%d x %%d\\n'', w, h); delete(''qarn.tif'');\n');
+  fprintf(fid, 'log = qarn_drive(''wheel'', ''100'', ''key'', ''d'', ''wait-file'', ''qarn.tif'', ''close'');\n');
+  fprintf(fid, 'before = frames(); qarn_mip(V, 1); qarn_drive_result(log);\n');
+  fprintf(fid, '[w, h] = qarn_bright_extent(imread(''qarn.tif'')); printf(''mip: %%d frames, %%d x %%d\\n'', frames() - before, w, h);\n');
+  fclose(fid);
+  with_server = fullfile(fileparts(mfilename('fullpath')), '..', 'tools', 'with-server');
+  octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
+  clock = fullfile(folder, 'frames');
+  [status, out] = system(sprintf(['cd ''%s'' && touch frames && QARN_FRAME_CLOCK=''%s'' LD_PRELOAD=''%s'' ' ...
+                                  '''%s'' plain none timeout -s KILL 280 ''%s'' --quiet --no-history ' ...
+                                  '--no-init-file child.m 2>&1'], ...
+                                 folder, clock, getenv('QARN_FRAME_CLOCK_LIB'), with_server, octave));
+  confirm_recursive_rmdir(false);
+  rmdir(folder, 's');
+  assert(status == 0, 'the backlog child ended with %d: %s', status, out);
+  surface = sscanf(regexp(out, 'surface: [^\n]*', 'match', 'once'), 'surface: %d frames, centre %d');
+  start = sscanf(regexp(out, 'mip at start: [^\n]*', 'match', 'once'), 'mip at start: %d x %d');
+  mip = sscanf(regexp(out, 'mip: [^\n]*', 'match', 'once'), 'mip: %d frames, %d x %d');
+  assert(numel(surface) == 2 && numel(start) == 2 && numel(mip) == 3, 'the child printed: %s', out);
+  % A frame per key would be 350 frames; a few are drawn while the keys come.
+  assert(surface(1) < 35, '350 keys drew %d frames', surface(1));
+  assert(surface(2) > 26 + 20, 'the last key''s frame was not drawn before the snapshot: %s', out);
+  assert(mip(1) < 20, '100 wheel clicks drew %d frames', mip(1));
+  % So far in that the cube leaves the view: anything but the view it opened with.
+  assert(~isequal(mip(2:3), start), 'the zoom was not drawn: %s', out);
 end
 
 function check_quiet_session()

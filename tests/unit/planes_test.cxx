@@ -665,7 +665,7 @@ TEST(PlaneViewerKeys, PagingKeysMoveATiltedPlaneAlongItsNormalWithinTheVolume)
 TEST(PointMatrix, RowsInRecordingOrderWidenedFromSinglePrecision)
 {
   vtkNew<vtkPoints> points;
-  mxArray* empty = qarn::planes::NewPointMatrix(points);
+  mxArray* empty = qarn::planes::NewPointMatrix(qarn::planes::RecordedPoints(points));
   EXPECT_TRUE(mxIsDouble(empty));
   EXPECT_FALSE(mxIsComplex(empty));
   EXPECT_EQ(mxGetM(empty), 0u);
@@ -674,7 +674,7 @@ TEST(PointMatrix, RowsInRecordingOrderWidenedFromSinglePrecision)
 
   points->InsertPoint(0, 0.1, 1, 2.5);
   points->InsertPoint(1, 3, 4, 5);
-  mxArray* matrix = qarn::planes::NewPointMatrix(points);
+  mxArray* matrix = qarn::planes::NewPointMatrix(qarn::planes::RecordedPoints(points));
   ASSERT_EQ(mxGetM(matrix), 2u);
   ASSERT_EQ(mxGetN(matrix), 3u);
   const double* pr = mxGetPr(matrix);
