@@ -62,7 +62,7 @@ void DropFromEventLoops(vtkRenderWindowInteractor* interactor, void* display)
 class BacklogFrames
 {
 public:
-  BacklogFrames(qarn::ViewerWindow& window)
+  explicit BacklogFrames(qarn::ViewerWindow& window)
     : Window(window)
   {
     this->Start->SetCallback(&BacklogFrames::AtStart);
