@@ -6,14 +6,14 @@
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
 #include <vtkCamera.h>
-#include <vtkContourValues.h>
 #include <vtkCommand.h>
+#include <vtkContourValues.h>
 #include <vtkImageAppend.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
-#include <vtkVolumeProperty.h>
 #include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
+#include <vtkVolumeProperty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +71,12 @@ const char* RayCasterName(RayCaster kind)
 {
   switch (kind)
   {
-    case RayCaster::Cpu: return "cpu";
-    case RayCaster::Gpu: return "gpu";
-    case RayCaster::FixedPoint: break;
+    case RayCaster::Cpu:
+      return "cpu";
+    case RayCaster::Gpu:
+      return "gpu";
+    case RayCaster::FixedPoint:
+      break;
   }
   return "fixed";
 }
@@ -166,7 +169,8 @@ vtkSmartPointer<vtkImageData> NewMriVolume()
   // The part of a voxel inside an edge at signed distance d (mm).
   auto inside = [](double d) { return std::clamp(0.5 - d / 2.0, 0.0, 1.0); };
   std::uint32_t noise = 2024;
-  auto gaussian = [&noise] {
+  auto gaussian = [&noise]
+  {
     double sum = 0.0;
     for (int i = 0; i < 4; ++i)
     {
@@ -182,8 +186,8 @@ vtkSmartPointer<vtkImageData> NewMriVolume()
         const double px = (x - 63.5) * voxel[0], py = (y - 60.0) * voxel[1];
         const double pz = (z - 24.0) * voxel[2];
         // Distances (mm) to nested head-shaped surfaces, negative inside.
-        const double r = std::sqrt(px * px / (78.0 * 78.0) + py * py / (98.0 * 98.0) +
-          pz * pz / (85.0 * 85.0));
+        const double r =
+          std::sqrt(px * px / (78.0 * 78.0) + py * py / (98.0 * 98.0) + pz * pz / (85.0 * 85.0));
         const double head = (r - 1.0) * 78.0;
         const double folds = 2.5 * std::sin(px / 5.0) * std::sin(py / 6.0) * std::cos(pz / 7.0);
         const double brain = head + 9.0 + folds;
@@ -276,13 +280,14 @@ Figures Measure(VolumeScene& scene, bool keys, double isoValue, int repeats)
 
   figures.Still = MedianTurnedFrameSeconds(window, repeats, 2.0, true);
   vtkCamera* camera = window.Renderer->GetActiveCamera();
-  figures.Alone = MedianVolumeSeconds(
-    scene, repeats, [&](int i) { camera->Azimuth(i % 2 ? -2.0 : 2.0); });
+  figures.Alone =
+    MedianVolumeSeconds(scene, repeats, [&](int i) { camera->Azimuth(i % 2 ? -2.0 : 2.0); });
   figures.Key = keys ? MedianKeySeconds(window, repeats) : -1.0;
   vtkContourValues* isoValues = scene.Property->GetIsoSurfaceValues();
-  figures.KeyAlone = keys ? MedianVolumeSeconds(scene, repeats,
-                              [&](int i) { isoValues->SetValue(0, isoValue + (i % 2 ? 0.0 : 10.0)); })
-                         : -1.0;
+  figures.KeyAlone = keys
+    ? MedianVolumeSeconds(
+        scene, repeats, [&](int i) { isoValues->SetValue(0, isoValue + (i % 2 ? 0.0 : 10.0)); })
+    : -1.0;
   // While the user drags, the interactor asks for its interactive update
   // rate, and the ray casters may trade sampling for speed.
   auto* ours = vtkQarnCPUVolumeRayCastMapper::SafeDownCast(scene.Mapper);
@@ -363,8 +368,8 @@ int RunSideBySide(const std::string& self, const std::string& folder, const std:
       const std::string out = folder + "/" + prefix + "-" + volume + ".png";
       writer->SetFileName(out.c_str());
       writer->Write();
-      std::printf("%s pictures: %s (%s from left to right)\n", prefix.c_str(), out.c_str(),
-        casters.c_str());
+      std::printf(
+        "%s pictures: %s (%s from left to right)\n", prefix.c_str(), out.c_str(), casters.c_str());
     }
   }
   return failures;

@@ -78,16 +78,16 @@ double BenchIsoValue(const std::string& name);
 // One ray caster on one volume in a viewer window (seconds, MiB).
 struct Figures
 {
-  double First;  // from adding the volume to the started window to its first frame
-  double Still;  // a full-quality frame after a small camera turn
-  double Alone;  // the ray caster alone: the volume's own part of such a frame
-  double Key;    // an iso-value key press to its frame (-1: not measured)
+  double First;    // from adding the volume to the started window to its first frame
+  double Still;    // a full-quality frame after a small camera turn
+  double Alone;    // the ray caster alone: the volume's own part of such a frame
+  double Key;      // an iso-value key press to its frame (-1: not measured)
   double KeyAlone; // the volume's own part of the frame after an iso-value step (-1: none)
-  double Drag;   // a frame at the interactor's interactive update rate
+  double Drag;     // a frame at the interactor's interactive update rate
   // The smallest and largest image sample distance of our caster's drag
   // frames (0 for VTK's casters).
   int DragDistance[2];
-  double Empty;  // a frame of the same window without the volume
+  double Empty;       // a frame of the same window without the volume
   double ResidentMiB; // resident memory that drawing the volume added
   double PeakMiB;     // peak resident memory above the window without the volume
 };

@@ -23,9 +23,8 @@ FixedPointIsosurface::FixedPointIsosurface(
   this->Property->SetScalarOpacity(this->OpacityStep);
   this->Update();
   this->Follow->SetClientData(this);
-  this->Follow->SetCallback([](vtkObject*, unsigned long, void* step, void*) {
-    static_cast<FixedPointIsosurface*>(step)->Update();
-  });
+  this->Follow->SetCallback([](vtkObject*, unsigned long, void* step, void*)
+    { static_cast<FixedPointIsosurface*>(step)->Update(); });
   this->FollowTag = this->Renderer->AddObserver(vtkCommand::StartEvent, this->Follow);
 }
 

@@ -26,8 +26,8 @@ class FixedPointIsosurface
 public:
   // On `mapper` (the fixed-point caster) and `property`, for a volume whose
   // smallest scalar is `minimum`, drawn by `renderer`.
-  FixedPointIsosurface(vtkVolumeMapper* mapper, vtkVolumeProperty* property, double minimum,
-    vtkRenderer* renderer);
+  FixedPointIsosurface(
+    vtkVolumeMapper* mapper, vtkVolumeProperty* property, double minimum, vtkRenderer* renderer);
   ~FixedPointIsosurface();
   FixedPointIsosurface(const FixedPointIsosurface&) = delete;
   FixedPointIsosurface& operator=(const FixedPointIsosurface&) = delete;

@@ -27,9 +27,9 @@ int main(int argc, char* argv[])
   }
   const bool surface = std::strcmp(argv[1], "surface") == 0;
   std::string label;
-  const auto image = qarn::bench::NewBenchVolume(
-    argv[2], surface ? [](int n) { return qarn::test::Ball{ n, 2000.0 }.NewImage(); }
-                     : qarn::test::NewPhantom,
+  const auto image = qarn::bench::NewBenchVolume(argv[2],
+    surface ? [](int n) { return qarn::test::Ball{ n, 2000.0 }.NewImage(); }
+            : qarn::test::NewPhantom,
     &label);
   if (!image)
   {

@@ -7,14 +7,14 @@
 #include "BenchSupport.h"
 #include "DisplayRange.h"
 
-#include <vtkImageData.h>
 #include <vtkDataArray.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkType.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace
@@ -67,8 +67,7 @@ void Run(int n, int type, const char* name, double peak)
   std::printf("display range %4d^3 %-6s 'auto' [%g %g] median %6.1f ms   [] median %6.1f ms   "
               "memory %+6.2f MiB\n",
     n, name, range[0], range[1], 1e3 * qarn::bench::Median(autoSeconds),
-    1e3 * qarn::bench::Median(dataSeconds),
-    (qarn::bench::StatusKiB("VmHWM:") - before) / 1024.0);
+    1e3 * qarn::bench::Median(dataSeconds), (qarn::bench::StatusKiB("VmHWM:") - before) / 1024.0);
 }
 }
 

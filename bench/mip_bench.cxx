@@ -73,8 +73,8 @@ int RunCase(qarn::RayCaster kind, const std::string& volume, const char* png, bo
 
 // Goals 2 (2.5 times the fixed-point caster's speed), 3 (drag) and 5
 // (memory), from the result lines.
-void PrintGoals(const char* title, const qarn::bench::CaseLines& lines,
-  const std::vector<std::string>& volumes)
+void PrintGoals(
+  const char* title, const qarn::bench::CaseLines& lines, const std::vector<std::string>& volumes)
 {
   using qarn::bench::FieldOf;
   std::printf("\nmip goals, %s: ours, fixed-point (s), fixed-point / ours\n", title);
@@ -89,11 +89,11 @@ void PrintGoals(const char* title, const qarn::bench::CaseLines& lines,
     const std::string& a = ours->second;
     const std::string& b = fixed->second;
     std::printf(" %s\n", volume.c_str());
-    qarn::bench::PrintRatio("2 still frame, ray caster alone", FieldOf(a, "alone"),
-      FieldOf(b, "alone"), 2.5);
+    qarn::bench::PrintRatio(
+      "2 still frame, ray caster alone", FieldOf(a, "alone"), FieldOf(b, "alone"), 2.5);
     qarn::bench::PrintRatio("2 still frame, window", FieldOf(a, "still"), FieldOf(b, "still"), 2.5);
-    std::printf("  %-44s %5.1f frames/s at distance %g to %g   goal >= 25 at <= 2  %s\n",
-      "3 drag", 1.0 / FieldOf(a, "drag"), FieldOf(a, "distance"), FieldOf(a, "to"),
+    std::printf("  %-44s %5.1f frames/s at distance %g to %g   goal >= 25 at <= 2  %s\n", "3 drag",
+      1.0 / FieldOf(a, "drag"), FieldOf(a, "distance"), FieldOf(a, "to"),
       1.0 / FieldOf(a, "drag") >= 25.0 && FieldOf(a, "to") <= 2.0 ? "ok" : "MISSED");
     const double memory = FieldOf(a, "memory");
     const double volumeMiB = FieldOf(a, "volume");
@@ -113,7 +113,8 @@ int main(int argc, char* argv[])
   }
   if (argc >= 2 && argv[1][0] == '-')
   {
-    std::fprintf(stderr, "usage: %s [DIR [VOLUME...]] | cpu|fixed|gpu VOLUME PNG [auto]\n", argv[0]);
+    std::fprintf(
+      stderr, "usage: %s [DIR [VOLUME...]] | cpu|fixed|gpu VOLUME PNG [auto]\n", argv[0]);
     return 2;
   }
   std::printf("mip    ray caster chosen on this display: %s\n",

@@ -64,8 +64,8 @@ int RunCase(bool slice, int n)
 
   std::printf("%-10s %4d^3 uint16 (%5.1f MiB)  first %7.3f s  key %7.3f s  still %7.3f s  "
               "drag %7.3f s  peak %+7.1f MiB\n",
-    slice ? "qarn_slice" : "qarn_mpr", n, image->GetActualMemorySize() / 1024.0, first, key,
-    still, drag, (peak - before) / 1024.0);
+    slice ? "qarn_slice" : "qarn_mpr", n, image->GetActualMemorySize() / 1024.0, first, key, still,
+    drag, (peak - before) / 1024.0);
   return 0;
 }
 }

@@ -89,9 +89,9 @@ int RunCase(qarn::RayCaster kind, const std::string& volume, const char* png)
   std::printf("surface %-17s  %-5s  first %7.3f s  still %7.3f s  alone %7.4f s  key %7.3f s"
               "  keyalone %7.4f s  drag %7.3f s  %5.1f frames/s  distance %d to %d"
               "  empty %7.3f s  memory %+7.1f MiB  peak %+7.1f MiB  volume %.1f MiB\n",
-    label.c_str(), qarn::bench::RayCasterName(kind), f.First, f.Still, f.Alone, f.Key,
-    f.KeyAlone, f.Drag, 1.0 / f.Drag, f.DragDistance[0], f.DragDistance[1], f.Empty,
-    f.ResidentMiB, f.PeakMiB, image->GetActualMemorySize() / 1024.0);
+    label.c_str(), qarn::bench::RayCasterName(kind), f.First, f.Still, f.Alone, f.Key, f.KeyAlone,
+    f.Drag, 1.0 / f.Drag, f.DragDistance[0], f.DragDistance[1], f.Empty, f.ResidentMiB, f.PeakMiB,
+    image->GetActualMemorySize() / 1024.0);
   return 0;
 }
 
@@ -112,14 +112,15 @@ void PrintGoals(const qarn::bench::CaseLines& lines, const std::vector<std::stri
     const std::string& a = ours->second;
     const std::string& b = fixed->second;
     std::printf(" %s\n", volume.c_str());
-    qarn::bench::PrintRatio("1 still frame, ray caster alone", FieldOf(a, "alone"),
-      FieldOf(b, "alone"), 4.0);
-    qarn::bench::PrintRatio("1 iso step to frame, ray caster alone", FieldOf(a, "keyalone"),
-      FieldOf(b, "keyalone"), 4.0);
+    qarn::bench::PrintRatio(
+      "1 still frame, ray caster alone", FieldOf(a, "alone"), FieldOf(b, "alone"), 4.0);
+    qarn::bench::PrintRatio(
+      "1 iso step to frame, ray caster alone", FieldOf(a, "keyalone"), FieldOf(b, "keyalone"), 4.0);
     qarn::bench::PrintRatio("1 still frame, window", FieldOf(a, "still"), FieldOf(b, "still"), 4.0);
-    qarn::bench::PrintRatio("1 key press to frame, window", FieldOf(a, "key"), FieldOf(b, "key"), 4.0);
-    std::printf("  %-44s %5.1f frames/s at distance %g to %g   goal >= 25 at <= 2  %s\n",
-      "3 drag", 1.0 / FieldOf(a, "drag"), FieldOf(a, "distance"), FieldOf(a, "to"),
+    qarn::bench::PrintRatio(
+      "1 key press to frame, window", FieldOf(a, "key"), FieldOf(b, "key"), 4.0);
+    std::printf("  %-44s %5.1f frames/s at distance %g to %g   goal >= 25 at <= 2  %s\n", "3 drag",
+      1.0 / FieldOf(a, "drag"), FieldOf(a, "distance"), FieldOf(a, "to"),
       1.0 / FieldOf(a, "drag") >= 25.0 && FieldOf(a, "to") <= 2.0 ? "ok" : "MISSED");
     const double memory = FieldOf(a, "memory");
     const double volumeMiB = FieldOf(a, "volume");
@@ -148,8 +149,8 @@ int main(int argc, char* argv[])
   }
   if (argc >= 2 && argv[1][0] == '-')
   {
-    std::fprintf(stderr, "usage: %s [DIR [VOLUME...]] | cpu|fixed|gpu VOLUME PNG | --choose\n",
-      argv[0]);
+    std::fprintf(
+      stderr, "usage: %s [DIR [VOLUME...]] | cpu|fixed|gpu VOLUME PNG | --choose\n", argv[0]);
     return 2;
   }
   std::printf("surface ray casters side by side, each run pinned to 2 cores (taskset -c 0,1)\n");
@@ -161,8 +162,8 @@ int main(int argc, char* argv[])
     volumes = { "256", "512", "chest", "ct", "mri" };
   }
   qarn::bench::CaseLines lines;
-  failures += qarn::bench::RunSideBySide(
-    argv[0], argc >= 2 ? argv[1] : ".", "surface", volumes, "", &lines);
+  failures +=
+    qarn::bench::RunSideBySide(argv[0], argc >= 2 ? argv[1] : ".", "surface", volumes, "", &lines);
   PrintGoals(lines, volumes);
   return failures > 0;
 }

@@ -26,17 +26,28 @@ std::vector<double> RealValues(const mxArray* value)
 {
   switch (mxGetClassID(value))
   {
-    case mxDOUBLE_CLASS: return ValuesOf<double>(value);
-    case mxSINGLE_CLASS: return ValuesOf<float>(value);
-    case mxINT8_CLASS: return ValuesOf<std::int8_t>(value);
-    case mxUINT8_CLASS: return ValuesOf<std::uint8_t>(value);
-    case mxINT16_CLASS: return ValuesOf<std::int16_t>(value);
-    case mxUINT16_CLASS: return ValuesOf<std::uint16_t>(value);
-    case mxINT32_CLASS: return ValuesOf<std::int32_t>(value);
-    case mxUINT32_CLASS: return ValuesOf<std::uint32_t>(value);
-    case mxINT64_CLASS: return ValuesOf<std::int64_t>(value);
-    case mxUINT64_CLASS: return ValuesOf<std::uint64_t>(value);
-    default: return {};
+    case mxDOUBLE_CLASS:
+      return ValuesOf<double>(value);
+    case mxSINGLE_CLASS:
+      return ValuesOf<float>(value);
+    case mxINT8_CLASS:
+      return ValuesOf<std::int8_t>(value);
+    case mxUINT8_CLASS:
+      return ValuesOf<std::uint8_t>(value);
+    case mxINT16_CLASS:
+      return ValuesOf<std::int16_t>(value);
+    case mxUINT16_CLASS:
+      return ValuesOf<std::uint16_t>(value);
+    case mxINT32_CLASS:
+      return ValuesOf<std::int32_t>(value);
+    case mxUINT32_CLASS:
+      return ValuesOf<std::uint32_t>(value);
+    case mxINT64_CLASS:
+      return ValuesOf<std::int64_t>(value);
+    case mxUINT64_CLASS:
+      return ValuesOf<std::uint64_t>(value);
+    default:
+      return {};
   }
 }
 
@@ -64,7 +75,8 @@ std::string TextOf(const mxArray* value)
   for (mwSize i = 0; i < n; ++i)
   {
     const auto code = static_cast<std::make_unsigned_t<mxChar>>(chars[i]);
-    text += code == 0 ? std::string("\\0") : std::string(1, code < 128 ? static_cast<char>(code) : '?');
+    text +=
+      code == 0 ? std::string("\\0") : std::string(1, code < 128 ? static_cast<char>(code) : '?');
   }
   return text;
 }

@@ -71,15 +71,14 @@ void CheckVolume(const char* module, const mxArray* volume)
   {
     Fail(module, "volumeClass",
       std::string("V must be an integer array of class ") + AcceptedClasses + "; got " +
-        (mxIsSparse(volume) ? "a sparse " : "an array of class ") + mxGetClassName(volume) +
-        "." + ConversionHint(volume));
+        (mxIsSparse(volume) ? "a sparse " : "an array of class ") + mxGetClassName(volume) + "." +
+        ConversionHint(volume));
   }
   if (mxGetNumberOfDimensions(volume) > 3)
   {
     Fail(module, "volumeDimensions",
-      "V must be a 2-D or 3-D array; got a " +
-        std::to_string(mxGetNumberOfDimensions(volume)) + "-D array of size " +
-        SizeOf(volume) + ".");
+      "V must be a 2-D or 3-D array; got a " + std::to_string(mxGetNumberOfDimensions(volume)) +
+        "-D array of size " + SizeOf(volume) + ".");
   }
   if (mxIsEmpty(volume))
   {
@@ -103,8 +102,7 @@ void CheckVolume(const char* module, const mxArray* volume)
   }
 }
 
-double GetRealScalar(const char* module, const mxArray* value, const char* name,
-  const char* reason)
+double GetRealScalar(const char* module, const mxArray* value, const char* name, const char* reason)
 {
   if (!mxIsNumeric(value) || mxIsComplex(value) || mxGetNumberOfElements(value) != 1)
   {
@@ -114,12 +112,10 @@ double GetRealScalar(const char* module, const mxArray* value, const char* name,
   return mxGetScalar(value);
 }
 
-void GetSpacing(const char* module, const mxArray* value, const mxArray* volume,
-  double spacing[3])
+void GetSpacing(const char* module, const mxArray* value, const mxArray* volume, double spacing[3])
 {
   const mwSize* dims = mxGetDimensions(volume);
-  const mwSize lengths[3] = { dims[0], dims[1],
-    mxGetNumberOfDimensions(volume) > 2 ? dims[2] : 1 };
+  const mwSize lengths[3] = { dims[0], dims[1], mxGetNumberOfDimensions(volume) > 2 ? dims[2] : 1 };
   const bool isVector = IsRealNumeric(value) && mxGetNumberOfDimensions(value) == 2 &&
     mxGetM(value) * mxGetN(value) == 3 && (mxGetM(value) == 1 || mxGetN(value) == 1);
   if (!isVector)
@@ -128,7 +124,8 @@ void GetSpacing(const char* module, const mxArray* value, const mxArray* volume,
     {
       Fail(module, "spacingNotScalar",
         "the slice spacing s must be a real numeric scalar, or the voxel size a real 1x3 "
-        "vector [sx sy sz]; got " + TypeText(value) + ".");
+        "vector [sx sy sz]; got " +
+          TypeText(value) + ".");
     }
     spacing[0] = spacing[1] = 1.0;
     spacing[2] = mxGetScalar(value);
@@ -153,8 +150,8 @@ void CheckSpacingValue(const char* module, double spacing, mwSize length, const 
     std::abs(spacing) * steps > MaxExtent)
   {
     Fail(module, "spacingValue",
-      std::string(name) + " must be finite, with " + ValueText(MinSpacing) + " <= |s| <= " +
-        ValueText(MaxExtent / steps) + " for an axis of " + std::to_string(length) +
+      std::string(name) + " must be finite, with " + ValueText(MinSpacing) +
+        " <= |s| <= " + ValueText(MaxExtent / steps) + " for an axis of " + std::to_string(length) +
         (length == 1 ? " voxel" : " voxels") + " (|s| times the axis length less one at most " +
         ValueText(MaxExtent) + "); got " + ValueText(spacing) + ".");
   }
@@ -203,8 +200,8 @@ DisplayProbe CheckDisplay(const char* module, const mxArray* planeVolume)
   {
     const mwSize* dims = mxGetDimensions(planeVolume);
     const mwSize largest = static_cast<mwSize>(probe.MaxTextureSize);
-    if (std::any_of(dims, dims + mxGetNumberOfDimensions(planeVolume),
-          [=](mwSize d) { return d > largest; }))
+    if (std::any_of(
+          dims, dims + mxGetNumberOfDimensions(planeVolume), [=](mwSize d) { return d > largest; }))
     {
       Fail(module, "planeTooLarge",
         "each dimension of V must be at most " + std::to_string(largest) +
@@ -223,8 +220,8 @@ void CheckGpuVolume(const char* module, const mxArray* volume, const DisplayProb
   }
   const mwSize* dims = mxGetDimensions(volume);
   const mwSize largest = static_cast<mwSize>(display.Max3DTextureSize);
-  if (std::any_of(dims, dims + mxGetNumberOfDimensions(volume),
-        [=](mwSize d) { return d > largest; }))
+  if (std::any_of(
+        dims, dims + mxGetNumberOfDimensions(volume), [=](mwSize d) { return d > largest; }))
   {
     Fail(module, "gpuVolumeTooLarge",
       "with 'RayCaster', 'gpu' each dimension of V must be at most " + std::to_string(largest) +
@@ -238,9 +235,8 @@ void FailDisplayLost(const char* module)
   const char* name = std::getenv("DISPLAY");
   const std::string display = std::string("the X display \"") + (name ? name : "") + "\"";
   Fail(module, "displayLost",
-    XServerAnswers(name)
-      ? "the connection to " + display +
-          " was closed while the window was open (the window was killed); the window is gone."
-      : display + " went away while the window was open; the window is gone.");
+    XServerAnswers(name) ? "the connection to " + display +
+        " was closed while the window was open (the window was killed); the window is gone."
+                         : display + " went away while the window was open; the window is gone.");
 }
 }

@@ -22,15 +22,14 @@ void CheckOutputCount(const char* module, int nlhs, int outputs, const char* usa
 void CheckVolume(const char* module, const mxArray* volume);
 
 // A real, non-empty, numeric scalar (any numeric class), returned as a double.
-double GetRealScalar(const char* module, const mxArray* value, const char* name,
-  const char* reason);
+double GetRealScalar(
+  const char* module, const mxArray* value, const char* name, const char* reason);
 
 // The image spacing from s, for `volume`: a real numeric scalar, the slice
 // spacing, gives (1, 1, s); a real 1x3 or 3x1 vector gives (s(1), s(2),
 // s(3)), the voxel size along x, y and z. Each entry passes
 // CheckSpacingValue for its axis of `volume`.
-void GetSpacing(const char* module, const mxArray* value, const mxArray* volume,
-  double spacing[3]);
+void GetSpacing(const char* module, const mxArray* value, const mxArray* volume, double spacing[3]);
 
 // The smallest spacing, and the largest world extent (spacing times the
 // axis length less one, at least one spacing) along one axis. VTK's geometry

@@ -33,7 +33,8 @@ void ReadDisplayRange(const char* module, const mxArray* value, qarn::DisplayOpt
   {
     qarn::Fail(module, "displayRangeValue",
       "the option 'DisplayRange' must be [lo hi] (finite, lo < hi), [] (the data's own range) "
-      "or 'auto'; got " + qarn::OptionValueText(value) + ".");
+      "or 'auto'; got " +
+        qarn::OptionValueText(value) + ".");
   }
 }
 
@@ -78,8 +79,8 @@ void ReadRayCaster(const char* module, const mxArray* value, qarn::DisplayOption
   else
   {
     qarn::Fail(module, "rayCasterValue",
-      "the option 'RayCaster' must be 'auto', 'cpu' or 'gpu'; got " +
-        qarn::OptionValueText(value) + ".");
+      "the option 'RayCaster' must be 'auto', 'cpu' or 'gpu'; got " + qarn::OptionValueText(value) +
+        ".");
   }
 }
 
@@ -102,8 +103,8 @@ void ReadColormap(const char* module, const mxArray* value, qarn::DisplayOptions
     if (!(v[i] >= 0.0 && v[i] <= 1.0))
     {
       qarn::Fail(module, "colormapValue",
-        expected + qarn::ValueText(v[i]) + " in row " + std::to_string(i % rows + 1) +
-          ", column " + std::to_string(i / rows + 1) + ".");
+        expected + qarn::ValueText(v[i]) + " in row " + std::to_string(i % rows + 1) + ", column " +
+          std::to_string(i / rows + 1) + ".");
     }
     // Column-major in the host, one row after the other here.
     options.Colormap[3 * (i % rows) + i / rows] = v[i];
@@ -211,8 +212,8 @@ private:
 
 namespace qarn
 {
-DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* given[],
-  int required, const char* usage, unsigned takes)
+DisplayOptions GetDisplayOptions(const char* module, int nrhs, const mxArray* given[], int required,
+  const char* usage, unsigned takes)
 {
   const std::string names = NamesOf(takes);
   const OptionInputs prhs(nrhs, given, required);

@@ -21,8 +21,7 @@ ViewerCall::ViewerCall(const ViewerForm& form, int nlhs, int nrhs, const mxArray
   {
     readOwnInputs();
   }
-  this->Options =
-    GetDisplayOptions(form.Module, nrhs, prhs, form.Inputs, form.Usage, form.Options);
+  this->Options = GetDisplayOptions(form.Module, nrhs, prhs, form.Inputs, form.Usage, form.Options);
   this->Display = CheckDisplay(form.Module, form.Textures ? prhs[0] : nullptr);
   if (this->Options.RayCaster == RayCasterChoice::Gpu)
   {

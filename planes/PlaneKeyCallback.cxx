@@ -108,7 +108,8 @@ void vtkKeyCallback::Execute(vtkObject*, unsigned long, void*)
       {
         this->Renderer->RemoveActor(this->OutlineActor);
       }
-      for (vtkImagePlaneWidget* widget : { this->PlaneWidgetX, this->PlaneWidgetY, this->PlaneWidgetZ })
+      for (vtkImagePlaneWidget* widget :
+        { this->PlaneWidgetX, this->PlaneWidgetY, this->PlaneWidgetZ })
       {
         widget->GetPlaneProperty()->SetOpacity(show ? 1.0 : 0.0);
       }
@@ -167,8 +168,8 @@ void vtkKeyCallback::Execute(vtkObject*, unsigned long, void*)
 void vtkKeyCallback::ShowWindowLevel()
 {
   char text[128];
-  std::snprintf(text, sizeof text, "Window, Level: ( %g, %g )", this->WindowLevel[0],
-    this->WindowLevel[1]);
+  std::snprintf(
+    text, sizeof text, "Window, Level: ( %g, %g )", this->WindowLevel[0], this->WindowLevel[1]);
   this->ShowForOneFrame(text);
 }
 

@@ -56,7 +56,7 @@ public:
   vtkActor* OutlineActor = nullptr;
   vtkRenderer* Renderer = nullptr;
   vtkRenderWindowInteractor* Interactor = nullptr;
-  int PointCount = 0; // id of the next recorded point
+  int PointCount = 0;        // id of the next recorded point
   int* Dimensions = nullptr; // the image's dimensions along x, y and z
   bool OutlineVisible = true;
   int Step = 10;

@@ -32,8 +32,8 @@ class vtkKeyCallback;
 struct PlaneScene
 {
   // The window on `display`; `axialOnly` opens it with the Z plane alone.
-  explicit PlaneScene(vtkImageData* image, XDisplayConnection display = XDisplayConnection(),
-    bool axialOnly = false);
+  explicit PlaneScene(
+    vtkImageData* image, XDisplayConnection display = XDisplayConnection(), bool axialOnly = false);
   PlaneScene(const PlaneScene&) = delete; // the key handlers hold its address
   PlaneScene& operator=(const PlaneScene&) = delete;
 

@@ -32,30 +32,32 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   // The host's matrix, which the host may fail to make (out of memory), is
   // made once everything the call made has been released.
   std::vector<double> points;
-  qarn::RunGateway([&] {
-    // Check the call while nothing exists that an error could leave behind.
-    qarn::ViewerCall call(PlaneViewer, nlhs, nrhs, prhs);
-
-    // Outline, the three planes and the annotation, with the start
-    // window/level over the display range when one is given, and the
-    // planes' colours from the colour map.
-    auto scene =
-      std::make_unique<qarn::planes::PlaneScene>(call.Image, call.TakeConnection(), AxialOnly);
-    double range[2];
-    if (qarn::GetDisplayRange(call.Options, call.Image, range))
+  qarn::RunGateway(
+    [&]
     {
-      qarn::planes::SetStartWindowLevel(*scene, range);
-    }
-    if (!call.Options.Colormap.empty())
-    {
-      qarn::planes::SetColormap(*scene, call.Options.Colormap);
-    }
+      // Check the call while nothing exists that an error could leave behind.
+      qarn::ViewerCall call(PlaneViewer, nlhs, nrhs, prhs);
 
-    // Until the window is closed; then the recorded points, in recording order.
-    vtkNew<qarn::planes::vtkKeyCallback> keyCallback;
-    qarn::planes::ConnectKeyCallback(keyCallback, *scene);
-    qarn::ShowUntilClosed(call, scene, keyCallback);
-    points = qarn::planes::RecordedPoints(scene->Points);
-  });
+      // Outline, the three planes and the annotation, with the start
+      // window/level over the display range when one is given, and the
+      // planes' colours from the colour map.
+      auto scene =
+        std::make_unique<qarn::planes::PlaneScene>(call.Image, call.TakeConnection(), AxialOnly);
+      double range[2];
+      if (qarn::GetDisplayRange(call.Options, call.Image, range))
+      {
+        qarn::planes::SetStartWindowLevel(*scene, range);
+      }
+      if (!call.Options.Colormap.empty())
+      {
+        qarn::planes::SetColormap(*scene, call.Options.Colormap);
+      }
+
+      // Until the window is closed; then the recorded points, in recording order.
+      vtkNew<qarn::planes::vtkKeyCallback> keyCallback;
+      qarn::planes::ConnectKeyCallback(keyCallback, *scene);
+      qarn::ShowUntilClosed(call, scene, keyCallback);
+      points = qarn::planes::RecordedPoints(scene->Points);
+    });
   plhs[0] = qarn::planes::NewPointMatrix(points);
 }

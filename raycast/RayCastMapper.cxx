@@ -2,15 +2,15 @@
 
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
+#include <vtkDataArray.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
-#include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkImageMirrorPad.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
-#include <vtkVolume.h>
 #include <vtkPointData.h>
+#include <vtkVolume.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,9 +57,12 @@ RayCaster ChooseRayCaster(RayCasterChoice choice, RayCaster software, const Disp
 {
   switch (choice)
   {
-    case RayCasterChoice::Cpu: return RayCaster::Cpu;
-    case RayCasterChoice::Gpu: return RayCaster::Gpu;
-    case RayCasterChoice::Auto: break;
+    case RayCasterChoice::Cpu:
+      return RayCaster::Cpu;
+    case RayCasterChoice::Gpu:
+      return RayCaster::Gpu;
+    case RayCasterChoice::Auto:
+      break;
   }
   return ChooseRayCaster(software, display, image, displayRange);
 }
@@ -67,7 +70,8 @@ RayCaster ChooseRayCaster(RayCasterChoice choice, RayCaster software, const Disp
 RayCaster ChooseRayCaster(
   RayCaster software, const std::string& renderer, int max3DTextureSize, const int* dims)
 {
-  if (renderer.empty() || IsSoftwareRenderer(renderer) || (dims && std::max({ dims[0], dims[1], dims[2] }) > max3DTextureSize))
+  if (renderer.empty() || IsSoftwareRenderer(renderer) ||
+    (dims && std::max({ dims[0], dims[1], dims[2] }) > max3DTextureSize))
   {
     return software;
   }
@@ -78,9 +82,12 @@ vtkSmartPointer<vtkVolumeMapper> NewRayCastMapper(RayCaster kind)
 {
   switch (kind)
   {
-    case RayCaster::Gpu: return vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
-    case RayCaster::Cpu: return vtkSmartPointer<vtkQarnCPUVolumeRayCastMapper>::New();
-    case RayCaster::FixedPoint: break;
+    case RayCaster::Gpu:
+      return vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
+    case RayCaster::Cpu:
+      return vtkSmartPointer<vtkQarnCPUVolumeRayCastMapper>::New();
+    case RayCaster::FixedPoint:
+      break;
   }
   return vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
 }

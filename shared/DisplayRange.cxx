@@ -104,9 +104,9 @@ void PercentileRange(vtkImageData* image, double lower, double upper, double ran
     constexpr std::size_t Bins = 65536;
     binWidth = std::max((dataRange[1] - first) / Bins, std::numeric_limits<double>::min());
     const double perBin = 1.0 / binWidth;
-    histogram = Count(voxels, count, Bins, [first, perBin](T v) {
-      return std::min(static_cast<std::size_t>((v - first) * perBin), Bins - 1);
-    });
+    histogram = Count(voxels, count, Bins,
+      [first, perBin](T v)
+      { return std::min(static_cast<std::size_t>((v - first) * perBin), Bins - 1); });
   }
 
   const double last = static_cast<double>(count - 1);

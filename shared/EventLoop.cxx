@@ -105,7 +105,8 @@ private:
           scan->Done = true;
           scan->MoreInput = true;
           break;
-        default: break;
+        default:
+          break;
       }
     }
     return False;

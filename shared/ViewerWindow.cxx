@@ -1,12 +1,12 @@
 #include "ViewerWindow.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkCaptionActor2D.h>
+#include <vtkInteractorStyleSwitch.h>
+#include <vtkOutputWindow.h>
 #include <vtkProperty.h>
 #include <vtkTextProperty.h>
 #include <vtkTransform.h>
-#include <vtkCallbackCommand.h>
-#include <vtkInteractorStyleSwitch.h>
-#include <vtkOutputWindow.h>
 
 #include <cstring>
 #include <utility>

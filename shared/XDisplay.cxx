@@ -64,8 +64,9 @@ Display* OpenCapturingRefusal(const char* name, std::string& refusal)
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, refusal.data(), refusal.size());
     refusal.clear();
   }
-  while (!refusal.empty() && (refusal.back() == '\n' || refusal.back() == '\r' ||
-                               refusal.back() == ' ' || refusal.back() == '\0'))
+  while (!refusal.empty() &&
+    (refusal.back() == '\n' || refusal.back() == '\r' || refusal.back() == ' ' ||
+      refusal.back() == '\0'))
   {
     refusal.pop_back();
   }

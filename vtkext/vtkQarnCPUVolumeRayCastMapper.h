@@ -31,9 +31,8 @@ class vtkWindow;
 // (vtkQarnVolumeBlockRanges), built once for an input, lets a ray skip every
 // box that cannot change what it shows. While the user interacts (an
 // allocated render time under a second) the image is cast at a lower
-// resolution, one for the whole interaction. The voxels are read in place, in their own integer type; the
-// finished image is drawn where its rays were cast
-// (vtkQarnRayCastImageDisplay).
+// resolution, one for the whole interaction. The voxels are read in place, in their own integer
+// type; the finished image is drawn where its rays were cast (vtkQarnRayCastImageDisplay).
 //
 // As VTK's mappers do, a frame with nothing to draw (no input, an empty or
 // flat volume, no isosurface value, a volume off the screen) draws nothing

@@ -82,9 +82,8 @@ void vtkQarnIsosurfaceRayFunction::CastRays(
   const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image) const
 {
   vtkQarnVolumeRayWalk::CastRays(frame, input->GetScalarPointer(), input->GetScalarType(), image,
-    [&](const auto& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel) {
-      this->CastRay(frame, cells, ray, pixel);
-    });
+    [&](const auto& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel)
+    { this->CastRay(frame, cells, ray, pixel); });
 }
 
 template <typename T>
@@ -100,7 +99,8 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
   const Vec3 toEye = vtkQarnVolumeCellMath::Normalized({ -direction[0] * frame.Spacing[0],
     -direction[1] * frame.Spacing[1], -direction[2] * frame.Spacing[2] });
 
-  auto hit = [&](const Vec3& p) {
+  auto hit = [&](const Vec3& p)
+  {
     double rgb[3] = { this->IsoColor[0], this->IsoColor[1], this->IsoColor[2] };
     if (this->Shade)
     {
@@ -130,7 +130,8 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
     return rgba[3] < 1.0 - 1.0 / 255.0;
   };
 
-  auto cell = [&](double t0, double t1, const int c[3]) {
+  auto cell = [&](double t0, double t1, const int c[3])
+  {
     T voxels[8];
     cells.Corners(c, voxels);
     T lo, hi;

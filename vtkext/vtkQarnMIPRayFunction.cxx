@@ -54,9 +54,8 @@ void vtkQarnMIPRayFunction::CastRays(
   const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image) const
 {
   vtkQarnVolumeRayWalk::CastRays(frame, input->GetScalarPointer(), input->GetScalarType(), image,
-    [&](const auto& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel) {
-      this->CastRay(frame, cells, ray, pixel);
-    });
+    [&](const auto& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel)
+    { this->CastRay(frame, cells, ray, pixel); });
 }
 
 template <typename T>
@@ -67,7 +66,8 @@ void vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
   // and where it crosses the faces between cells.
   double maximum =
     std::max(cells.Interpolate(ray.At(ray.Enter)), cells.Interpolate(ray.At(ray.Exit)));
-  auto box = [&](double t0, double t1, const int*) {
+  auto box = [&](double t0, double t1, const int*)
+  {
     maximum = std::max(maximum, cells.MaximumOnGridPlanes(ray.Origin, ray.Direction, t0, t1));
     return maximum < this->SaturationValue;
   };
@@ -81,7 +81,8 @@ void vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
     vtkQarnVolumeRayWalk::WalkBoxes<1>(frame, ray, skip, box);
   }
 
-  const double entry = this->TableStep > 0.0 ? (maximum - this->TableMinimum) / this->TableStep : 0.0;
+  const double entry =
+    this->TableStep > 0.0 ? (maximum - this->TableMinimum) / this->TableStep : 0.0;
   const int i = std::clamp(static_cast<int>(entry), 0, TableSize - 2);
   const double w = std::clamp(entry - i, 0.0, 1.0);
   const float* table = this->Table.data();

@@ -63,7 +63,8 @@ void vtkQarnRayCastImageDisplay::Draw(
   const int* size = image.GetImageInUseSize();
   this->Texture->Create2DFromRaw(size[0], size[1], 4, VTK_UNSIGNED_CHAR, image.GetImage());
 
-  renderer->SetWorldPoint(volume->GetCenter()[0], volume->GetCenter()[1], volume->GetCenter()[2], 1.0);
+  renderer->SetWorldPoint(
+    volume->GetCenter()[0], volume->GetCenter()[1], volume->GetCenter()[2], 1.0);
   renderer->WorldToDisplay();
   const float depth = static_cast<float>(2.0 * renderer->GetDisplayPoint()[2] - 1.0);
   double x0, y0, x1, y1;

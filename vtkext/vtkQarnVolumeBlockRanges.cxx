@@ -36,38 +36,40 @@ void BuildBlockRange(
   const int size = vtkQarnVolumeBlockRanges::BlockSize;
   // The exact range of each slab of blocks, for the volume's.
   std::vector<T> slabLo(counts[2]), slabHi(counts[2]);
-  vtkSMPTools::For(0, counts[2], [&](vtkIdType zBegin, vtkIdType zEnd) {
-    for (vtkIdType bz = zBegin; bz < zEnd; ++bz)
+  vtkSMPTools::For(0, counts[2],
+    [&](vtkIdType zBegin, vtkIdType zEnd)
     {
-      slabLo[bz] = std::numeric_limits<T>::max();
-      slabHi[bz] = std::numeric_limits<T>::lowest();
-      for (int by = 0; by < counts[1]; ++by)
-        for (int bx = 0; bx < counts[0]; ++bx)
-        {
-          // A block of cells reaches the voxels on its far faces too.
-          T lo = std::numeric_limits<T>::max();
-          T hi = std::numeric_limits<T>::lowest();
-          const int z1 = std::min(static_cast<int>(bz + 1) * size, dims[2] - 1);
-          const int y1 = std::min((by + 1) * size, dims[1] - 1);
-          const int x1 = std::min((bx + 1) * size, dims[0] - 1);
-          for (int z = static_cast<int>(bz) * size; z <= z1; ++z)
-            for (int y = by * size; y <= y1; ++y)
-            {
-              const T* row = voxels + z * strideZ + y * strideY;
-              for (int x = bx * size; x <= x1; ++x)
+      for (vtkIdType bz = zBegin; bz < zEnd; ++bz)
+      {
+        slabLo[bz] = std::numeric_limits<T>::max();
+        slabHi[bz] = std::numeric_limits<T>::lowest();
+        for (int by = 0; by < counts[1]; ++by)
+          for (int bx = 0; bx < counts[0]; ++bx)
+          {
+            // A block of cells reaches the voxels on its far faces too.
+            T lo = std::numeric_limits<T>::max();
+            T hi = std::numeric_limits<T>::lowest();
+            const int z1 = std::min(static_cast<int>(bz + 1) * size, dims[2] - 1);
+            const int y1 = std::min((by + 1) * size, dims[1] - 1);
+            const int x1 = std::min((bx + 1) * size, dims[0] - 1);
+            for (int z = static_cast<int>(bz) * size; z <= z1; ++z)
+              for (int y = by * size; y <= y1; ++y)
               {
-                lo = std::min(lo, row[x]);
-                hi = std::max(hi, row[x]);
+                const T* row = voxels + z * strideZ + y * strideY;
+                for (int x = bx * size; x <= x1; ++x)
+                {
+                  lo = std::min(lo, row[x]);
+                  hi = std::max(hi, row[x]);
+                }
               }
-            }
-          float* r = range + 2 * (bx + counts[0] * (by + counts[1] * bz));
-          r[0] = FloatBelow(lo);
-          r[1] = FloatAbove(hi);
-          slabLo[bz] = std::min(slabLo[bz], lo);
-          slabHi[bz] = std::max(slabHi[bz], hi);
-        }
-    }
-  });
+            float* r = range + 2 * (bx + counts[0] * (by + counts[1] * bz));
+            r[0] = FloatBelow(lo);
+            r[1] = FloatAbove(hi);
+            slabLo[bz] = std::min(slabLo[bz], lo);
+            slabHi[bz] = std::max(slabHi[bz], hi);
+          }
+      }
+    });
   scalarRange[0] = *std::min_element(slabLo.begin(), slabLo.end());
   scalarRange[1] = *std::max_element(slabHi.begin(), slabHi.end());
 }
@@ -115,8 +117,8 @@ void vtkQarnVolumeBlockRanges::Build(vtkImageData* input)
     level.Size = l == 0 ? BlockSize : this->Levels[l - 1].Size * GroupSize;
     for (int a = 0; a < 3; ++a)
     {
-      level.Counts[a] =
-        l == 0 ? (dims[a] - 2) / BlockSize + 1 : (this->Levels[l - 1].Counts[a] - 1) / GroupSize + 1;
+      level.Counts[a] = l == 0 ? (dims[a] - 2) / BlockSize + 1
+                               : (this->Levels[l - 1].Counts[a] - 1) / GroupSize + 1;
     }
     this->Ranges[l].assign(
       2 * static_cast<std::size_t>(level.Counts[0]) * level.Counts[1] * level.Counts[2], 0.0f);
@@ -124,11 +126,13 @@ void vtkQarnVolumeBlockRanges::Build(vtkImageData* input)
     if (l == 0)
     {
       void* voxels = input->GetScalarPointer();
-      vtkQarnDispatchIntegerType(input->GetScalarType(), [&](auto* typed) {
-        using T = std::remove_pointer_t<decltype(typed)>;
-        BuildBlockRange(static_cast<const T*>(voxels), dims, level.Counts, this->Ranges[0].data(),
-          this->ScalarRange);
-      });
+      vtkQarnDispatchIntegerType(input->GetScalarType(),
+        [&](auto* typed)
+        {
+          using T = std::remove_pointer_t<decltype(typed)>;
+          BuildBlockRange(static_cast<const T*>(voxels), dims, level.Counts, this->Ranges[0].data(),
+            this->ScalarRange);
+        });
     }
     else
     {

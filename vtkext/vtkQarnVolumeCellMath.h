@@ -21,12 +21,12 @@ public:
   // floor(x) clamped to [0, last]. Truncation rounds the negatives that
   // floor would take below 0 up to 0 or below, where the clamp takes both, so
   // it is used in place of floor, which costs a call on plain x86-64.
-  static int ClampedFloor(double x, int last)
-  {
-    return std::clamp(static_cast<int>(x), 0, last);
-  }
+  static int ClampedFloor(double x, int last) { return std::clamp(static_cast<int>(x), 0, last); }
 
-  static double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+  static double Dot(const Vec3& a, const Vec3& b)
+  {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  }
 
   static Vec3 Normalized(const Vec3& v)
   {
@@ -40,7 +40,10 @@ public:
   {
     double A, B, C, D;
 
-    double operator()(double u) const { return ((this->A * u + this->B) * u + this->C) * u + this->D; }
+    double operator()(double u) const
+    {
+      return ((this->A * u + this->B) * u + this->C) * u + this->D;
+    }
   };
 
   // The interpolant along p(u) = q + u d inside the cell with corner values
@@ -176,9 +179,9 @@ public:
       const int first = std::clamp(
         d > 0.0 ? static_cast<int>(std::floor(p0)) + 1 : static_cast<int>(std::ceil(p0)) - 1, 0,
         this->Dims[a] - 1);
-      const int last = std::clamp(d > 0.0 ? static_cast<int>(std::floor(p1))
-                                          : static_cast<int>(std::ceil(p1)),
-        0, this->Dims[a] - 1);
+      const int last =
+        std::clamp(d > 0.0 ? static_cast<int>(std::floor(p1)) : static_cast<int>(std::ceil(p1)), 0,
+          this->Dims[a] - 1);
       const int count = (last - first) * step + 1;
       const int b = (a + 1) % 3, c = (a + 2) % 3;
       const double tStep = step / d;
@@ -241,14 +244,29 @@ bool vtkQarnDispatchIntegerType(int type, Function&& function)
 {
   switch (type)
   {
-    case VTK_UNSIGNED_CHAR: function(static_cast<unsigned char*>(nullptr)); return true;
-    case VTK_CHAR: function(static_cast<char*>(nullptr)); return true;
-    case VTK_SIGNED_CHAR: function(static_cast<signed char*>(nullptr)); return true;
-    case VTK_UNSIGNED_SHORT: function(static_cast<unsigned short*>(nullptr)); return true;
-    case VTK_SHORT: function(static_cast<short*>(nullptr)); return true;
-    case VTK_UNSIGNED_INT: function(static_cast<unsigned int*>(nullptr)); return true;
-    case VTK_INT: function(static_cast<int*>(nullptr)); return true;
-    default: return false;
+    case VTK_UNSIGNED_CHAR:
+      function(static_cast<unsigned char*>(nullptr));
+      return true;
+    case VTK_CHAR:
+      function(static_cast<char*>(nullptr));
+      return true;
+    case VTK_SIGNED_CHAR:
+      function(static_cast<signed char*>(nullptr));
+      return true;
+    case VTK_UNSIGNED_SHORT:
+      function(static_cast<unsigned short*>(nullptr));
+      return true;
+    case VTK_SHORT:
+      function(static_cast<short*>(nullptr));
+      return true;
+    case VTK_UNSIGNED_INT:
+      function(static_cast<unsigned int*>(nullptr));
+      return true;
+    case VTK_INT:
+      function(static_cast<int*>(nullptr));
+      return true;
+    default:
+      return false;
   }
 }
 

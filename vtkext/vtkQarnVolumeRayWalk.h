@@ -112,7 +112,8 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int
   if (level < 0)
   {
     const int cellCounts[3] = { frame.Dims[0] - 1, frame.Dims[1] - 1, frame.Dims[2] - 1 };
-    auto visit = [&](double t0, double t1, const int box[3]) {
+    auto visit = [&](double t0, double t1, const int box[3])
+    {
       go = cell(t0, t1, box);
       return goOn();
     };
@@ -120,7 +121,8 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int
     return go;
   }
   const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[level];
-  auto visit = [&](double t0, double t1, const int box[3]) {
+  auto visit = [&](double t0, double t1, const int box[3])
+  {
     const float* range = l.GetRange(box);
     if (!skip(range))
     {
@@ -144,9 +146,8 @@ void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, d
   double tNext[3];
   // Each crossing from the plane it lies on, not a sum of steps: a box's
   // walk and the walk of its finer boxes then meet at the same t.
-  auto planeAt = [&](int a) {
-    return ((box[a] + ahead[a]) * static_cast<double>(size) - origin[a]) / direction[a];
-  };
+  auto planeAt = [&](int a)
+  { return ((box[a] + ahead[a]) * static_cast<double>(size) - origin[a]) / direction[a]; };
   for (int a = 0; a < 3; ++a)
   {
     const double p = origin[a] + tMid * direction[a];
@@ -182,26 +183,30 @@ template <typename CastRay>
 bool vtkQarnVolumeRayWalk::CastRays(const vtkQarnVolumeRayCastFrame& frame, const void* voxels,
   int scalarType, vtkQarnRayCastImage& image, const CastRay& castRay)
 {
-  return vtkQarnDispatchIntegerType(scalarType, [&](auto* typed) {
-    using T = std::remove_pointer_t<decltype(typed)>;
-    const vtkQarnVolumeCells<T> cells(static_cast<const T*>(voxels), frame.Dims);
-    const int columns = image.GetImageInUseSize()[0];
-    vtkSMPTools::For(0, image.GetImageInUseSize()[1], 4, [&](vtkIdType rowBegin, vtkIdType rowEnd) {
-      for (int row = static_cast<int>(rowBegin); row < rowEnd; ++row)
-      {
-        for (int column = 0; column < columns; ++column)
+  return vtkQarnDispatchIntegerType(scalarType,
+    [&](auto* typed)
+    {
+      using T = std::remove_pointer_t<decltype(typed)>;
+      const vtkQarnVolumeCells<T> cells(static_cast<const T*>(voxels), frame.Dims);
+      const int columns = image.GetImageInUseSize()[0];
+      vtkSMPTools::For(0, image.GetImageInUseSize()[1], 4,
+        [&](vtkIdType rowBegin, vtkIdType rowEnd)
         {
-          double x, y;
-          image.GetPixelCentre(column, row, x, y);
-          vtkQarnVolumeRay ray;
-          if (StartRay(frame, x, y, ray))
+          for (int row = static_cast<int>(rowBegin); row < rowEnd; ++row)
           {
-            castRay(cells, ray, image.GetPixel(column, row));
+            for (int column = 0; column < columns; ++column)
+            {
+              double x, y;
+              image.GetPixelCentre(column, row, x, y);
+              vtkQarnVolumeRay ray;
+              if (StartRay(frame, x, y, ray))
+              {
+                castRay(cells, ray, image.GetPixel(column, row));
+              }
+            }
           }
-        }
-      }
+        });
     });
-  });
 }
 
 #endif

@@ -69,7 +69,8 @@ Outline SphereOutline(vtkRenderer* renderer, const Point& centre, double radius)
   auto rays = std::make_shared<Rays>(renderer);
   const double* up = renderer->GetActiveCamera()->GetViewUp();
   const double pixelsPerUnit = rays->PixelsPerUnitAt(centre, { up[0], up[1], up[2] });
-  return [=](int x, int y) {
+  return [=](int x, int y)
+  {
     const auto [origin, direction] = rays->Through(x, y);
     const Point toCentre = Minus(centre, origin);
     const double along = Dot(toCentre, direction);
@@ -88,9 +89,8 @@ Outline ConvexOutline(vtkRenderer* renderer, const std::vector<Point>& corners)
   }
   // Andrew's monotone chain, counter-clockwise.
   std::sort(points.begin(), points.end());
-  const auto cross = [](const auto& o, const auto& a, const auto& b) {
-    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
-  };
+  const auto cross = [](const auto& o, const auto& a, const auto& b)
+  { return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]); };
   std::vector<std::array<double, 2>> hull;
   for (int pass = 0; pass < 2; ++pass)
   {
@@ -107,7 +107,8 @@ Outline ConvexOutline(vtkRenderer* renderer, const std::vector<Point>& corners)
     std::reverse(points.begin(), points.end());
   }
   // Each pixel's distance to the hull's nearest edge, positive inside.
-  return [hull](int x, int y) {
+  return [hull](int x, int y)
+  {
     const double px = x + 0.5, py = y + 0.5;
     double inside = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < hull.size(); ++i)

@@ -73,7 +73,8 @@ OutlineErrors Compare(const Picture& picture, const Outline& outline, double tol
 
 int OutlineDisagreements(const Picture& a, const Picture& b, int reach)
 {
-  const auto near = [reach](const Picture& picture, int x, int y) {
+  const auto near = [reach](const Picture& picture, int x, int y)
+  {
     for (int dy = -reach; dy <= reach; ++dy)
       for (int dx = -reach; dx <= reach; ++dx)
       {

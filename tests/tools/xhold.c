@@ -30,8 +30,7 @@ static Window FindClosableViewer(Display* display, Atom deleteWindow)
   for (unsigned int i = 0; i < n && found == None; ++i)
   {
     char* name = NULL;
-    if (XFetchName(display, children[i], &name) && name &&
-      strncmp(name, "qarn_", 5) == 0)
+    if (XFetchName(display, children[i], &name) && name && strncmp(name, "qarn_", 5) == 0)
     {
       Atom* protocols = NULL;
       int count = 0;

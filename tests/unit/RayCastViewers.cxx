@@ -17,9 +17,12 @@ std::string NameOf(RayCaster kind)
 {
   switch (kind)
   {
-    case RayCaster::Gpu: return "Gpu";
-    case RayCaster::FixedPoint: return "FixedPoint";
-    case RayCaster::Cpu: return "Cpu";
+    case RayCaster::Gpu:
+      return "Gpu";
+    case RayCaster::FixedPoint:
+      return "FixedPoint";
+    case RayCaster::Cpu:
+      return "Cpu";
   }
   return "Unknown";
 }

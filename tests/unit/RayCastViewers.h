@@ -40,8 +40,7 @@ std::string NameOf(RayCaster kind);
 inline constexpr RayCaster SurfaceCasters[] = { RayCaster::Cpu, RayCaster::Gpu };
 // qarn_mip's: VTK's fixed-point caster on software OpenGL, ours on request,
 // VTK's GPU caster on hardware OpenGL.
-inline constexpr RayCaster MipCasters[] = { RayCaster::FixedPoint, RayCaster::Cpu,
-  RayCaster::Gpu };
+inline constexpr RayCaster MipCasters[] = { RayCaster::FixedPoint, RayCaster::Cpu, RayCaster::Gpu };
 
 // A volume with spacing (1, 1, s) whose voxel (i, j, k) holds value(i, j, k).
 vtkSmartPointer<vtkImageData> NewImage(const std::array<int, 3>& dims, int type, double s,
@@ -92,15 +91,14 @@ struct MipViewer
 }
 
 // The picture fills the outline, within the band that Compare leaves out.
-#define EXPECT_OUTLINE(picture, outline)                                                          \
-  do                                                                                              \
-  {                                                                                               \
-    const qarn::test::OutlineErrors errors = qarn::test::Compare(picture, outline);               \
-    EXPECT_GT(errors.Expected, 0) << "the outline lies outside the window";                      \
-    EXPECT_EQ(errors.Missing, 0) << "pixels inside the outline not drawn, of "                    \
-                                 << errors.Expected;                                              \
-    EXPECT_EQ(errors.Extra, 0) << "pixels drawn outside the outline; " << (picture).Foreground   \
-                               << " drawn, " << errors.Expected << " expected";                   \
+#define EXPECT_OUTLINE(picture, outline)                                                           \
+  do                                                                                               \
+  {                                                                                                \
+    const qarn::test::OutlineErrors errors = qarn::test::Compare(picture, outline);                \
+    EXPECT_GT(errors.Expected, 0) << "the outline lies outside the window";                        \
+    EXPECT_EQ(errors.Missing, 0) << "pixels inside the outline not drawn, of " << errors.Expected; \
+    EXPECT_EQ(errors.Extra, 0) << "pixels drawn outside the outline; " << (picture).Foreground     \
+                               << " drawn, " << errors.Expected << " expected";                    \
   } while (false)
 
 #endif

@@ -30,9 +30,8 @@ using qarn::RayCaster;
 // pixels across the window.
 vtkSmartPointer<vtkImageData> NewRods()
 {
-  return NewVolume({ 40, 40, 40 }, VTK_UNSIGNED_SHORT, [](int x, int y, int z) {
-    return x % 5 < 2 && y % 5 < 2 && z > 2 && z < 37 ? 2000.0 : 0.0;
-  });
+  return NewVolume({ 40, 40, 40 }, VTK_UNSIGNED_SHORT,
+    [](int x, int y, int z) { return x % 5 < 2 && y % 5 < 2 && z > 2 && z < 37 ? 2000.0 : 0.0; });
 }
 
 enum class Viewer
@@ -127,7 +126,6 @@ TEST_P(CpuCasterOnScreen, ADragKeepsOneSampleDistanceThroughout)
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewers, CpuCasterOnScreen, testing::Values(Viewer::Surface, Viewer::Mip),
-  [](const testing::TestParamInfo<Viewer>& info) {
-    return info.param == Viewer::Surface ? "Surface" : "Mip";
-  });
+  [](const testing::TestParamInfo<Viewer>& info)
+  { return info.param == Viewer::Surface ? "Surface" : "Mip"; });
 }

@@ -98,13 +98,13 @@ TEST(CellMath, CubicAlongTheRayIsTheTrilinearInterpolant)
   {
     for (const CellCase& c : RandomCells(200, scale))
     {
-      const vtkQarnVolumeCellMath::Cubic g =
-        vtkQarnVolumeCellMath::AlongRay(c.C.data(), c.Q, c.D);
+      const vtkQarnVolumeCellMath::Cubic g = vtkQarnVolumeCellMath::AlongRay(c.C.data(), c.Q, c.D);
       for (int k = 0; k <= 20; ++k)
       {
         const double u = k / 20.0;
         const double expected = Trilinear(c.C, Along(c.Q, c.D, u));
-        EXPECT_NEAR(g(u), expected, 1e-12 * scale) << c.Name << " of scale " << scale << " at u = " << u;
+        EXPECT_NEAR(g(u), expected, 1e-12 * scale)
+          << c.Name << " of scale " << scale << " at u = " << u;
       }
     }
   }
@@ -213,7 +213,8 @@ TEST(CellMath, CrossingsAgreeWithBisection)
     { "NoCrossingInsideTheRange", saddle, { 0, 1, 0.5 }, diagonal, 30.0 },
     { "OneRising", rampX, { 0, 0.2, 0.7 }, alongX, 30.0 },
     { "OneFalling", rampX, { 1, 0.2, 0.7 }, { -1, 0, 0 }, 30.0 },
-    { "OneOblique", CornersOf([](int x, int y, int z) { return 10.0 + 40 * x + 25 * y * z + 7 * z; }),
+    { "OneOblique",
+      CornersOf([](int x, int y, int z) { return 10.0 + 40 * x + 25 * y * z + 7 * z; }),
       { 0.1, 0.9, 0.2 }, { 0.8, -0.7, 0.75 }, 45.0 },
     { "TwoOnAParabola", saddle, { 0, 1, 0.5 }, diagonal, 16.0 },
     { "TwoOnAnInvertedParabola", valley, { 0, 1, 0.5 }, diagonal, 84.0 },
@@ -258,7 +259,8 @@ struct WalkFrame
   vtkQarnVolumeBlockRanges Ranges;
   vtkQarnVolumeRayCastFrame Frame;
 
-  WalkFrame(const std::array<int, 3>& dims, const Vec3& direction,
+  WalkFrame(
+    const std::array<int, 3>& dims, const Vec3& direction,
     std::function<double(int, int, int)> value = [](int, int, int) { return 0.0; })
     : Image(qarn::test::NewVolume(dims, VTK_UNSIGNED_CHAR, value))
   {
@@ -305,7 +307,8 @@ std::vector<VisitedCell> WalkCells(const vtkQarnVolumeRayCastFrame& frame,
 {
   std::vector<VisitedCell> visited;
   auto skip = [&](const float* range) { return skipBox(range); };
-  auto cell = [&](double t0, double t1, const int c[3]) {
+  auto cell = [&](double t0, double t1, const int c[3])
+  {
     visited.push_back({ t0, t1, { c[0], c[1], c[2] } });
     return true;
   };
@@ -406,7 +409,8 @@ TEST_P(RayWalk, SkipsOnlyBoxesThatHoldNothing)
   // cell that has it as a corner must be visited when empty boxes are skipped.
   const std::array<int, 3> dims = { 21, 12, 140 };
   const Vec3 direction = GetParam().Direction;
-  WalkFrame w(dims, direction, [](int x, int y, int z) { return x == 8 && y == 8 && z == 64 ? 1.0 : 0.0; });
+  WalkFrame w(
+    dims, direction, [](int x, int y, int z) { return x == 8 && y == 8 && z == 64 ? 1.0 : 0.0; });
   int throughTheVoxel = 0;
   for (int i = -40; i <= 40; ++i)
   {
@@ -417,7 +421,8 @@ TEST_P(RayWalk, SkipsOnlyBoxesThatHoldNothing)
       {
         continue;
       }
-      auto holdsVoxel = [](const VisitedCell& v) {
+      auto holdsVoxel = [](const VisitedCell& v)
+      {
         return v.Cell[0] >= 7 && v.Cell[0] <= 8 && v.Cell[1] >= 7 && v.Cell[1] <= 8 &&
           v.Cell[2] >= 63 && v.Cell[2] <= 64;
       };
@@ -444,8 +449,7 @@ TEST_P(RayWalk, SkipsOnlyBoxesThatHoldNothing)
 INSTANTIATE_TEST_SUITE_P(Directions, RayWalk,
   testing::Values(WalkDirection{ "PlusX", { 1, 0, 0 } }, WalkDirection{ "MinusY", { 0, -1, 0 } },
     WalkDirection{ "PlusZ", { 0, 0, 1 } }, WalkDirection{ "MinusZ", { 0, 0, -1 } },
-    WalkDirection{ "DiagonalXY", { 1, 1, 0 } },
-    WalkDirection{ "DiagonalMinusXYZ", { -1, -1, -1 } },
+    WalkDirection{ "DiagonalXY", { 1, 1, 0 } }, WalkDirection{ "DiagonalMinusXYZ", { -1, -1, -1 } },
     WalkDirection{ "Oblique", { 0.3, -0.7, 0.5 } },
     WalkDirection{ "ObliqueMinus", { -0.45, 0.2, -0.9 } }),
   [](const testing::TestParamInfo<WalkDirection>& info) { return info.param.Name; });
@@ -488,7 +492,8 @@ TEST_P(MapperInputs, ErrorOnlyForWhatCannotBeDrawn)
   int errors = 0;
   vtkNew<vtkCallbackCommand> counter;
   counter->SetClientData(&errors);
-  counter->SetCallback([](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
+  counter->SetCallback(
+    [](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
   mapper->AddObserver(vtkCommand::ErrorEvent, counter);
   mapper->Render(renderer, volume);
   EXPECT_EQ(errors, input.Error ? 1 : 0);
@@ -506,28 +511,43 @@ const auto Cube = [] { return NewImage({ 4, 4, 4 }, VTK_UNSIGNED_SHORT); };
 const auto Unchanged = [](vtkQarnCPUVolumeRayCastMapper*, vtkVolumeProperty*) {};
 
 INSTANTIATE_TEST_SUITE_P(Cpu, MapperInputs,
-  testing::Values(
-    MapperInput{ "EmptyImage", [] { return vtkSmartPointer<vtkImageData>::New(); }, Unchanged, false },
-    MapperInput{ "OneSliceThick", [] { return NewImage({ 4, 4, 1 }, VTK_SHORT); }, Unchanged, false },
-    MapperInput{ "NoIsoValue", Cube,
-      [](vtkQarnCPUVolumeRayCastMapper*, vtkVolumeProperty* p) {
-        p->GetIsoSurfaceValues()->SetNumberOfContours(0);
+  testing::Values(MapperInput{ "EmptyImage", [] { return vtkSmartPointer<vtkImageData>::New(); },
+                    Unchanged, false },
+    MapperInput{ "OneSliceThick",
+      [] {
+        return NewImage({ 4, 4, 1 }, VTK_SHORT);
       },
+      Unchanged, false },
+    MapperInput{ "NoIsoValue", Cube,
+      [](vtkQarnCPUVolumeRayCastMapper*, vtkVolumeProperty* p)
+      { p->GetIsoSurfaceValues()->SetNumberOfContours(0); },
       false },
     MapperInput{ "TransparentSurface", Cube,
-      [](vtkQarnCPUVolumeRayCastMapper*, vtkVolumeProperty* p) {
+      [](vtkQarnCPUVolumeRayCastMapper*, vtkVolumeProperty* p)
+      {
         vtkNew<vtkPiecewiseFunction> clear;
         clear->AddPoint(0.0, 0.0);
         p->SetScalarOpacity(clear);
       },
       false },
-    MapperInput{ "FloatScalars", [] { return NewImage({ 4, 4, 4 }, VTK_FLOAT); }, Unchanged, true },
-    MapperInput{ "SixtyFourBitScalars", [] { return NewImage({ 4, 4, 4 }, VTK_LONG_LONG); },
+    MapperInput{ "FloatScalars",
+      [] {
+        return NewImage({ 4, 4, 4 }, VTK_FLOAT);
+      },
       Unchanged, true },
-    MapperInput{ "TwoComponents", [] { return NewImage({ 4, 4, 4 }, VTK_UNSIGNED_CHAR, 2); },
+    MapperInput{ "SixtyFourBitScalars",
+      [] {
+        return NewImage({ 4, 4, 4 }, VTK_LONG_LONG);
+      },
+      Unchanged, true },
+    MapperInput{ "TwoComponents",
+      [] {
+        return NewImage({ 4, 4, 4 }, VTK_UNSIGNED_CHAR, 2);
+      },
       Unchanged, true },
     MapperInput{ "NoScalars",
-      [] {
+      []
+      {
         auto image = vtkSmartPointer<vtkImageData>::New();
         image->SetDimensions(4, 4, 4);
         return image;

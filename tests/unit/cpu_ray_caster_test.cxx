@@ -2,15 +2,15 @@
 // skipping blocks and groups of blocks, values far beyond 16 bits, and the
 // lower resolution while the user interacts.
 #include "Frames.h"
-#include "Volumes.h"
 #include "VolumeScene.h"
+#include "Volumes.h"
 #include "vtkQarnCPUVolumeRayCastMapper.h"
 
 #include <vtkCamera.h>
 #include <vtkDataArray.h>
+#include <vtkImageData.h>
 #include <vtkInformation.h>
 #include <vtkPointData.h>
-#include <vtkImageData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
@@ -43,8 +43,8 @@ struct ZRamp
 
   vtkSmartPointer<vtkImageData> NewImage() const
   {
-    return NewVolume({ 24, 24, Size }, VTK_UNSIGNED_SHORT,
-      [](int, int, int z) { return Slope * z; });
+    return NewVolume(
+      { 24, 24, Size }, VTK_UNSIGNED_SHORT, [](int, int, int z) { return Slope * z; });
   }
 };
 
@@ -98,7 +98,8 @@ TEST_P(BlockBorders, PlaneOnAnyBorderIsDrawn)
 // planes inside a cell, on the first slice and on the last.
 INSTANTIATE_TEST_SUITE_P(Cpu, BlockBorders,
   testing::Values(80.0, 160.0, 640.0, 645.0, 33.3, 1.0, 789.0),
-  [](const testing::TestParamInfo<double>& info) {
+  [](const testing::TestParamInfo<double>& info)
+  {
     char text[32];
     std::snprintf(text, sizeof text, "z%g", info.param / ZRamp::Slope);
     std::string name = text;
@@ -120,10 +121,13 @@ TEST(CpuRayCaster, ReadsValuesBeyondSixteenBits)
   };
   for (const Case& c : { Case{ VTK_UNSIGNED_INT, 3.0e9, 2.9e9 }, Case{ VTK_INT, -2.0e9, 2.0e9 } })
   {
-    const auto image = NewVolume({ 32, 32, 32 }, c.ScalarType, [&](int x, int y, int z) {
-      const double r2 = (x - 15.5) * (x - 15.5) + (y - 15.5) * (y - 15.5) + (z - 15.5) * (z - 15.5);
-      return r2 < 8.0 * 8.0 ? c.Inside : c.Outside;
-    });
+    const auto image = NewVolume({ 32, 32, 32 }, c.ScalarType,
+      [&](int x, int y, int z)
+      {
+        const double r2 =
+          (x - 15.5) * (x - 15.5) + (y - 15.5) * (y - 15.5) + (z - 15.5) * (z - 15.5);
+        return r2 < 8.0 * 8.0 ? c.Inside : c.Outside;
+      });
     SurfaceScene scene(image, (c.Inside + c.Outside) / 2, RayCaster::Cpu);
     StartWindow(scene.Window);
     EXPECT_FALSE(IsBackground(PixelAt(scene.Window.RenderWindow, 320, 240)))

@@ -54,8 +54,8 @@ TEST(PercentileRange, IsExactForNarrowTypes)
 {
   EXPECT_EQ(Range(NewImage<std::uint16_t>(VTK_UNSIGNED_SHORT, Ramp(0, 1))),
     (std::vector<double>{ 4, 995 }));
-  EXPECT_EQ(Range(NewImage<std::int16_t>(VTK_SHORT, Ramp(-500, 1))),
-    (std::vector<double>{ -496, 495 }));
+  EXPECT_EQ(
+    Range(NewImage<std::int16_t>(VTK_SHORT, Ramp(-500, 1))), (std::vector<double>{ -496, 495 }));
   EXPECT_EQ(Range(NewImage<std::uint16_t>(VTK_UNSIGNED_SHORT, Ramp(64536, 1))),
     (std::vector<double>{ 64540, 65531 }));
   std::vector<double> bytes = Ramp(-128, 0);
@@ -89,7 +89,8 @@ TEST(PercentileRange, HoldsThePercentilesForWideTypes)
 TEST(PercentileRange, IgnoresAFewHotVoxels)
 {
   std::vector<double> values = Ramp(0, 0.01); // 0 to 9.99, ten voxels a value
-  std::transform(values.begin(), values.end(), values.begin(), [](double v) { return int(v * 10); });
+  std::transform(
+    values.begin(), values.end(), values.begin(), [](double v) { return int(v * 10); });
   values.insert(values.end(), { 30000, 30000, 30000 });
   const auto image = NewImage<std::int16_t>(VTK_SHORT, values);
   EXPECT_EQ(Range(image), (std::vector<double>{ 0, 99 }));
@@ -108,7 +109,8 @@ TEST(PercentileRange, ReachesTheMaximumWhenThePercentilesCoincide)
 {
   std::vector<double> values(996, 0.0);
   values.insert(values.end(), { 7, 7, 3, 3 });
-  EXPECT_EQ(Range(NewImage<std::uint8_t>(VTK_UNSIGNED_CHAR, values)), (std::vector<double>{ 0, 7 }));
+  EXPECT_EQ(
+    Range(NewImage<std::uint8_t>(VTK_UNSIGNED_CHAR, values)), (std::vector<double>{ 0, 7 }));
 }
 
 // Every kind of range has lo < hi, also on a volume of one value only; the

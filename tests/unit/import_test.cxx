@@ -112,7 +112,8 @@ TEST(Import, VoxelXYZHoldsElementAtRowColumnSlice)
     for (int j = 0; j < 4; ++j)
       for (int i = 0; i < 3; ++i)
       {
-        v[i + 3 * (j + 4 * k)] = static_cast<int16_t>(-1000 + 100 * i + 10 * j + k); // V(i+1, j+1, k+1)
+        v[i + 3 * (j + 4 * k)] =
+          static_cast<int16_t>(-1000 + 100 * i + 10 * j + k); // V(i+1, j+1, k+1)
       }
   const ImagePtr image = Import(array);
   ASSERT_NE(image, nullptr);

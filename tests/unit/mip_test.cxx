@@ -43,10 +43,12 @@ constexpr int N = 16;
 // camera's line of sight (z), holding `front` for z >= 8 and `back` below.
 vtkSmartPointer<vtkImageData> NewColumn(uint16_t back, uint16_t front)
 {
-  return NewVolume({ N, N, N }, VTK_UNSIGNED_SHORT, [=](int x, int y, int z) {
-    const bool column = x >= 5 && x <= 10 && y >= 5 && y <= 10;
-    return column ? (z >= N / 2 ? front : back) : 0;
-  });
+  return NewVolume({ N, N, N }, VTK_UNSIGNED_SHORT,
+    [=](int x, int y, int z)
+    {
+      const bool column = x >= 5 && x <= 10 && y >= 5 && y <= 10;
+      return column ? (z >= N / 2 ? front : back) : 0;
+    });
 }
 
 int CentreRed(vtkImageData* image, RayCaster kind)
@@ -77,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(MipCasters, MipProjection, testing::ValuesIn(MipCasters
 
 TEST(RayCaster, EachKindGetsItsMapper)
 {
-  EXPECT_TRUE(vtkFixedPointVolumeRayCastMapper::SafeDownCast(
-    qarn::NewRayCastMapper(RayCaster::FixedPoint)));
+  EXPECT_TRUE(
+    vtkFixedPointVolumeRayCastMapper::SafeDownCast(qarn::NewRayCastMapper(RayCaster::FixedPoint)));
   EXPECT_TRUE(vtkGPUVolumeRayCastMapper::SafeDownCast(qarn::NewRayCastMapper(RayCaster::Gpu)));
   EXPECT_TRUE(vtkQarnCPUVolumeRayCastMapper::SafeDownCast(qarn::NewRayCastMapper(RayCaster::Cpu)));
 }
@@ -102,7 +104,8 @@ TEST(RayCaster, SoftwareOpenGLGetsEachViewersCpuCaster)
   const std::string capabilities = openGLWindow->ReportCapabilities();
   ASSERT_FALSE(probe.Renderer.empty());
   EXPECT_NE(capabilities.find("OpenGL renderer string:  " + probe.Renderer), std::string::npos)
-    << "the probe read " << probe.Renderer << ", VTK's window:\n" << capabilities;
+    << "the probe read " << probe.Renderer << ", VTK's window:\n"
+    << capabilities;
   if (!qarn::IsSoftwareRenderer(probe.Renderer))
   {
     GTEST_SKIP() << "this display has no software OpenGL renderer";
@@ -150,9 +153,8 @@ double ExactMaximum(vtkImageData* image, const double a[3], const double b[3])
     return std::nan("");
   }
   vtkDataArray* scalars = image->GetPointData()->GetScalars();
-  auto value = [&](int x, int y, int z) {
-    return scalars->GetComponent(x + dims[0] * (y + static_cast<vtkIdType>(dims[1]) * z), 0);
-  };
+  auto value = [&](int x, int y, int z)
+  { return scalars->GetComponent(x + dims[0] * (y + static_cast<vtkIdType>(dims[1]) * z), 0); };
   double maximum = -std::numeric_limits<double>::infinity();
   // A twentieth of a cell apart.
   const double cells = std::abs(d[0]) + std::abs(d[1]) + std::abs(d[2]);
@@ -184,7 +186,8 @@ double ExactMaximum(vtkImageData* image, const double a[3], const double b[3])
 // every other row: for each, the maximum along its ray through the mapper's
 // input, shown through the property's colour and opacity over the
 // background.
-std::vector<std::array<double, 3>> ExactProjection(qarn::mip::MipScene& scene, int width, int height)
+std::vector<std::array<double, 3>> ExactProjection(
+  qarn::mip::MipScene& scene, int width, int height)
 {
   vtkRenderer* renderer = scene.Window.Renderer;
   vtkImageData* input = vtkImageData::SafeDownCast(scene.Mapper->GetInputDataObject(0, 0));
@@ -290,10 +293,12 @@ void PrintTo(const MipFixture& fixture, std::ostream* out)
 // host's 1-based indices.
 vtkSmartPointer<vtkImageData> NewDisc()
 {
-  return NewVolume({ 200, 160, 1 }, VTK_UNSIGNED_SHORT, [](int x, int y, int) {
-    const double dx = x + 1 - 100, dy = y + 1 - 80;
-    return dx * dx + dy * dy < 3600 ? 1000.0 : 200.0;
-  });
+  return NewVolume({ 200, 160, 1 }, VTK_UNSIGNED_SHORT,
+    [](int x, int y, int)
+    {
+      const double dx = x + 1 - 100, dy = y + 1 - 80;
+      return dx * dx + dy * dy < 3600 ? 1000.0 : 200.0;
+    });
 }
 
 constexpr double Offset = 67108864.0; // 2^26
@@ -301,10 +306,12 @@ constexpr double Offset = 67108864.0; // 2^26
 // 40^3 int32 of 2^26 with a ball of 2^26 + 4 and radius 12.
 vtkSmartPointer<vtkImageData> NewOffsetBall()
 {
-  return NewVolume({ 40, 40, 40 }, VTK_INT, [](int x, int y, int z) {
-    const double r2 = (x - 19.5) * (x - 19.5) + (y - 19.5) * (y - 19.5) + (z - 19.5) * (z - 19.5);
-    return Offset + (r2 < 144.0 ? 4.0 : 0.0);
-  });
+  return NewVolume({ 40, 40, 40 }, VTK_INT,
+    [](int x, int y, int z)
+    {
+      const double r2 = (x - 19.5) * (x - 19.5) + (y - 19.5) * (y - 19.5) + (z - 19.5) * (z - 19.5);
+      return Offset + (r2 < 144.0 ? 4.0 : 0.0);
+    });
 }
 
 const MipFixture MipFixtures[] = {
@@ -361,9 +368,9 @@ TEST_P(MipAgainstExact, DrawsTheExactProjection)
   EXPECT_LT(d.Off, 0.01) << "fraction of pixels off the exact projection by more than 16";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, MipAgainstExact,
-  testing::ValuesIn(EachCasterOfEachFixture()),
-  [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Fixtures, MipAgainstExact, testing::ValuesIn(EachCasterOfEachFixture()),
+  [](const auto& info)
+  {
     return std::string(std::get<0>(info.param).Name) +
       (std::get<1>(info.param) == RayCaster::Gpu ? "_Gpu" : "_Cpu");
   });
@@ -386,16 +393,16 @@ TEST(RayCasterChoice, GpuOnlyWhereItHoldsTheContrastShown)
     { "int32 of 4 on 2^26", VTK_INT, Offset, Offset + 4.0, {}, false },
     { "int32 of 4 on 2^26 shown over it", VTK_INT, Offset, Offset + 4.0, { Offset, Offset + 4.0 },
       false },
-    { "int32 of 4 on 2^26 shown over 0..2^27", VTK_INT, Offset, Offset + 4.0,
-      { 0.0, 2.0 * Offset }, true },
+    { "int32 of 4 on 2^26 shown over 0..2^27", VTK_INT, Offset, Offset + 4.0, { 0.0, 2.0 * Offset },
+      true },
     { "int32 of 10^6 shown over 100 at 2^29", VTK_INT, 0.0, 1.0e6,
       { 536870912.0, 536870912.0 + 100.0 }, false },
     { "uint32 of 4000 on 3e9", VTK_UNSIGNED_INT, 3.0e9, 3.0e9 + 4000.0, {}, false },
   };
   for (const Case& c : cases)
   {
-    const auto image = NewVolume({ 4, 4, 4 }, c.Type,
-      [&](int x, int, int) { return x == 0 ? c.Low : c.High; });
+    const auto image =
+      NewVolume({ 4, 4, 4 }, c.Type, [&](int x, int, int) { return x == 0 ? c.Low : c.High; });
     const double* range = c.DisplayRange.empty() ? nullptr : c.DisplayRange.data();
     EXPECT_EQ(qarn::GpuHoldsContrast(image, range), c.Holds) << c.Name;
     qarn::DisplayProbe hardware;

@@ -59,8 +59,9 @@ struct Viewer
     this->Scene->Start();
     qarn::planes::ConnectKeyCallback(this->KeyCallback, *this->Scene);
     this->Interactor()->AddObserver(vtkCommand::KeyPressEvent, this->KeyCallback, 0.0);
-    this->Renders = std::make_unique<qarn::test::RenderCounter>(
-      this->Scene->Window.RenderWindow, [this] {
+    this->Renders = std::make_unique<qarn::test::RenderCounter>(this->Scene->Window.RenderWindow,
+      [this]
+      {
         const char* text = this->Scene->TextActor->GetInput();
         this->AnnotationShown.push_back(this->Scene->TextActor->GetVisibility() && text && *text);
       });
@@ -134,8 +135,8 @@ TEST(PlaneScene, OpensWithMiddleSlicesSharedTableAndZPair)
     scene.PlaneWidgetZ->GetWindowLevel(zPair);
     EXPECT_EQ(scene.WindowLevel[0], zPair[0]);
     EXPECT_EQ(scene.WindowLevel[1], zPair[1]);
-    for (vtkImagePlaneWidget* widget : { scene.PlaneWidgetX.Get(), scene.PlaneWidgetY.Get(),
-           scene.PlaneWidgetZ.Get() })
+    for (vtkImagePlaneWidget* widget :
+      { scene.PlaneWidgetX.Get(), scene.PlaneWidgetY.Get(), scene.PlaneWidgetZ.Get() })
     {
       EXPECT_TRUE(widget->GetEnabled());
     }
@@ -150,9 +151,9 @@ TEST(PlaneScene, OpensWithMiddleSlicesSharedTableAndZPair)
 struct PlaneGreyCase
 {
   const char* Name;
-  int Plane;             // 0 X, 1 Y (coronal), 2 Z: shown alone, its frame hidden
-  double Azimuth;        // the start-up view turned by this much
-  double Window, Level;  // set as the mouse sets them; a window of 0: the start pair
+  int Plane;            // 0 X, 1 Y (coronal), 2 Z: shown alone, its frame hidden
+  double Azimuth;       // the start-up view turned by this much
+  double Window, Level; // set as the mouse sets them; a window of 0: the start pair
 };
 
 void PrintTo(const PlaneGreyCase& c, std::ostream* os)
@@ -167,9 +168,10 @@ class PlaneGreys : public testing::TestWithParam<PlaneGreyCase>
 TEST_P(PlaneGreys, ScreenGreyIsTheWindowLevelGrey)
 {
   const PlaneGreyCase& c = GetParam();
-  auto image = qarn::test::NewVolume({ 40, 30, 20 }, VTK_UNSIGNED_SHORT, [](int x, int y, int z) {
-    return x + y + z == 0 ? 0.0 : x == 39 && y == 29 && z == 19 ? 3000.0 : 1500.0;
-  });
+  auto image = qarn::test::NewVolume({ 40, 30, 20 }, VTK_UNSIGNED_SHORT,
+    [](int x, int y, int z) {
+      return x + y + z == 0 ? 0.0 : x == 39 && y == 29 && z == 19 ? 3000.0 : 1500.0;
+    });
   Viewer viewer(image);
   PlaneScene& scene = *viewer.Scene;
   vtkImagePlaneWidget* widgets[3] = { scene.PlaneWidgetX, scene.PlaneWidgetY, scene.PlaneWidgetZ };
@@ -193,7 +195,8 @@ TEST_P(PlaneGreys, ScreenGreyIsTheWindowLevelGrey)
 
   const unsigned char* expected = widgets[c.Plane]->GetLookupTable()->MapValue(1500.0);
   const auto frame = qarn::test::CaptureFrame(scene.Window.RenderWindow);
-  const auto onPlane = [&](int x, int y) {
+  const auto onPlane = [&](int x, int y)
+  {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
       {
@@ -263,7 +266,8 @@ TEST(PlaneScene, ActivationKeysSwitchTheirPlaneAndGoNoFurther)
   PlaneScene& scene = *viewer.Scene;
   int reachedStyle = 0; // characters seen after the widgets, where the style sees them
   vtkNew<vtkCallbackCommand> later;
-  later->SetCallback([](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
+  later->SetCallback(
+    [](vtkObject*, unsigned long, void* count, void*) { ++*static_cast<int*>(count); });
   later->SetClientData(&reachedStyle);
   viewer.Interactor()->AddObserver(vtkCommand::CharEvent, later, 0.0);
 
@@ -289,8 +293,8 @@ struct WindowLevelCase
 {
   const char* Name;
   std::vector<const char*> KeysBefore;
-  bool ZPlaneOff;        // '3' typed before the keys
-  bool MouseSetsPair;    // then the Z plane's pair set to (500, 300), as the mouse does
+  bool ZPlaneOff;     // '3' typed before the keys
+  bool MouseSetsPair; // then the Z plane's pair set to (500, 300), as the mouse does
   std::vector<const char*> Keys;
   double Window, Level;
   const char* Text;
@@ -352,17 +356,16 @@ std::vector<const char*> With(std::vector<const char*> keys, const char* last)
 }
 
 INSTANTIATE_TEST_SUITE_P(PlaneViewer, WindowLevelKeys,
-  testing::Values(
-    WindowLevelCase{ "FourIsAPresetWhateverCameBefore", { "6", "8", "0" }, false, false, { "4" },
-      100, 1064, "Window, Level: ( 100, 1064 )" },
+  testing::Values(WindowLevelCase{ "FourIsAPresetWhateverCameBefore", { "6", "8", "0" }, false,
+                    false, { "4" }, 100, 1064, "Window, Level: ( 100, 1064 )" },
     WindowLevelCase{ "FiveAfterMouseIgnoresTheMouse", {}, false, true, { "5" }, 400, 1064,
       "Window, Level: ( 400, 1064 )" },
     WindowLevelCase{ "SixIsAPreset", { "4", "9" }, false, false, { "6" }, 1600, 400,
       "Window, Level: ( 1600, 400 )" },
     WindowLevelCase{ "TenSevensAfterFourReachZero", { "4" }, false, false, TenSevens, 0, 1064,
       "Window, Level: ( 0, 1064 )" },
-    WindowLevelCase{ "EleventhSevenGoesNegative", { "4" }, false, false, With(TenSevens, "7"),
-      -10, 1064, "Window, Level: ( -10, 1064 )" },
+    WindowLevelCase{ "EleventhSevenGoesNegative", { "4" }, false, false, With(TenSevens, "7"), -10,
+      1064, "Window, Level: ( -10, 1064 )" },
     WindowLevelCase{ "EightStartsFromTheMouseNotTheLastKey", { "6" }, false, true, { "8" }, 510,
       300, "Window, Level: ( 510, 300 )" },
     WindowLevelCase{ "NineAndZeroStepTheLevel", {}, false, true, { "9", "9", "0" }, 500, 290,
@@ -678,8 +681,8 @@ TEST(PointMatrix, RowsInRecordingOrderWidenedFromSinglePrecision)
   ASSERT_EQ(mxGetM(matrix), 2u);
   ASSERT_EQ(mxGetN(matrix), 3u);
   const double* pr = mxGetPr(matrix);
-  EXPECT_EQ(std::vector<double>(pr, pr + 6),
-    (std::vector<double>{ 0.10000000149011612, 3, 1, 4, 2.5, 5 }));
+  EXPECT_EQ(
+    std::vector<double>(pr, pr + 6), (std::vector<double>{ 0.10000000149011612, 3, 1, 4, 2.5, 5 }));
   mxDestroyArray(matrix);
 }
 }

@@ -23,10 +23,12 @@ const double ColumnValues[] = { 500.0, 1000.0, 1500.0, 2000.0, 2500.0, 3000.0, 4
 
 vtkSmartPointer<vtkImageData> NewColumns()
 {
-  return NewVolume({ 56, 16, 16 }, VTK_UNSIGNED_SHORT, [](int x, int y, int) {
-    const int column = x / 8, across = x % 8;
-    return across >= 1 && across <= 6 && y >= 4 && y <= 11 ? ColumnValues[column] : 0.0;
-  });
+  return NewVolume({ 56, 16, 16 }, VTK_UNSIGNED_SHORT,
+    [](int x, int y, int)
+    {
+      const int column = x / 8, across = x % 8;
+      return across >= 1 && across <= 6 && y >= 4 && y <= 11 ? ColumnValues[column] : 0.0;
+    });
 }
 
 // A display range, or none, and the grey each column must show.
@@ -85,9 +87,8 @@ TEST_P(MipDisplayRange, EachRayShowsTheRampsGreyAtItsMaximum)
 
 INSTANTIATE_TEST_SUITE_P(MipCasters, MipDisplayRange,
   testing::Combine(testing::ValuesIn(MipCasters), testing::ValuesIn(MipGreyCases)),
-  [](const auto& info) {
-    return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name;
-  });
+  [](const auto& info)
+  { return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name; });
 
 class SurfaceDisplayRange : public testing::TestWithParam<RayCaster>
 {
@@ -113,7 +114,8 @@ TEST_P(SurfaceDisplayRange, SurfaceTakesTheRampsGreyAtTheIsoValue)
   const Picture &black = pictures[0], &grey = pictures[1], &white = pictures[2];
   double sums[3] = { 0.0, 0.0, 0.0 };
   int shown = 0, offTheMean = 0;
-  const auto inside = [&](int x, int y) {
+  const auto inside = [&](int x, int y)
+  {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
       {
@@ -146,12 +148,10 @@ TEST_P(SurfaceDisplayRange, SurfaceTakesTheRampsGreyAtTheIsoValue)
     }
   ASSERT_GT(shown, 10000);
   EXPECT_GT((sums[2] - sums[0]) / shown, 100.0) << "white and black surfaces look alike";
-  EXPECT_LE(offTheMean, shown / 100) << "of " << shown << " pixels, mean greys "
-                                     << sums[0] / shown << ", " << sums[1] / shown << ", "
-                                     << sums[2] / shown;
+  EXPECT_LE(offTheMean, shown / 100) << "of " << shown << " pixels, mean greys " << sums[0] / shown
+                                     << ", " << sums[1] / shown << ", " << sums[2] / shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(IsosurfaceCasters, SurfaceDisplayRange,
-  testing::ValuesIn(SurfaceCasters),
+INSTANTIATE_TEST_SUITE_P(IsosurfaceCasters, SurfaceDisplayRange, testing::ValuesIn(SurfaceCasters),
   [](const testing::TestParamInfo<RayCaster>& info) { return NameOf(info.param); });
 }

@@ -29,12 +29,13 @@ TEST_P(SurfaceSpacing, SphereWhereTheSpacingPutsIt)
 {
   const auto& [kind, s] = this->GetParam();
   const Point centre = { 23.5, 23.5, std::copysign(15.0, s) };
-  SurfaceViewer viewer(NewImage({ 48, 48, static_cast<int>(std::ceil(48 / std::abs(s))) },
-                         VTK_UNSIGNED_SHORT, s,
-                         [&](int i, int j, int k) {
-                           const Point d = Minus({ double(i), double(j), k * s }, centre);
-                           return std::max(0.0, 1000.0 * (1.0 - std::sqrt(Dot(d, d)) / 19.2));
-                         }),
+  SurfaceViewer viewer(
+    NewImage({ 48, 48, static_cast<int>(std::ceil(48 / std::abs(s))) }, VTK_UNSIGNED_SHORT, s,
+      [&](int i, int j, int k)
+      {
+        const Point d = Minus({ double(i), double(j), k * s }, centre);
+        return std::max(0.0, 1000.0 * (1.0 - std::sqrt(Dot(d, d)) / 19.2));
+      }),
     kind, 500.0);
   for (const double azimuth : { 0.0, 90.0 })
   {
@@ -47,7 +48,8 @@ TEST_P(SurfaceSpacing, SphereWhereTheSpacingPutsIt)
 
 INSTANTIATE_TEST_SUITE_P(Spacings, SurfaceSpacing,
   testing::Combine(testing::ValuesIn(SurfaceCasters), testing::Values(2.5, -2.5, 0.5)),
-  [](const auto& info) {
+  [](const auto& info)
+  {
     const double s = std::get<1>(info.param);
     return NameOf(std::get<0>(info.param)) + (s < 0 ? "_minus" : "_") +
       std::to_string(static_cast<int>(std::abs(s) * 10)) + "tenths";
@@ -99,10 +101,12 @@ vtkSmartPointer<vtkImageData> NewMirroredBall(const SignPattern& pattern)
 {
   const auto s = pattern.Spacing();
   const Point centre = pattern.BallCentre();
-  auto image = NewVolume({ 40, 53, 20 }, VTK_UNSIGNED_SHORT, [&](int i, int j, int k) {
-    const Point d = Minus({ i * s[0], j * s[1], k * s[2] }, centre);
-    return std::max(0.0, 1000.0 * (1.0 - std::sqrt(Dot(d, d)) / BallFalloff));
-  });
+  auto image = NewVolume({ 40, 53, 20 }, VTK_UNSIGNED_SHORT,
+    [&](int i, int j, int k)
+    {
+      const Point d = Minus({ i * s[0], j * s[1], k * s[2] }, centre);
+      return std::max(0.0, 1000.0 * (1.0 - std::sqrt(Dot(d, d)) / BallFalloff));
+    });
   image->SetSpacing(s.data());
   return image;
 }
@@ -153,9 +157,8 @@ TEST_P(MirroredSurface, SphereWhereTheSignsPutIt)
 
 INSTANTIATE_TEST_SUITE_P(SignPatterns, MirroredSurface,
   testing::Combine(testing::ValuesIn(SurfaceCasters), testing::ValuesIn(SignPatterns)),
-  [](const auto& info) {
-    return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name;
-  });
+  [](const auto& info)
+  { return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name; });
 
 class MirroredProjection : public testing::TestWithParam<std::tuple<RayCaster, SignPattern>>
 {
@@ -179,7 +182,6 @@ TEST_P(MirroredProjection, DiscWhereTheSignsPutTheBall)
 
 INSTANTIATE_TEST_SUITE_P(SignPatterns, MirroredProjection,
   testing::Combine(testing::ValuesIn(MipCasters), testing::ValuesIn(SignPatterns)),
-  [](const auto& info) {
-    return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name;
-  });
+  [](const auto& info)
+  { return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name; });
 }

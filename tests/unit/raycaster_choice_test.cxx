@@ -28,8 +28,8 @@ TEST(RayCasterChoice, GpuOnlyOnHardwareOpenGLForAnImageItsTexturesHold)
   EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::Cpu, "", 2048, fits), RayCaster::Cpu)
     << "a renderer that does not say what it is";
   // Each viewer names its own CPU caster.
-  EXPECT_EQ(qarn::ChooseRayCaster(RayCaster::FixedPoint, llvmpipe, 2048, fits),
-    RayCaster::FixedPoint);
+  EXPECT_EQ(
+    qarn::ChooseRayCaster(RayCaster::FixedPoint, llvmpipe, 2048, fits), RayCaster::FixedPoint);
 }
 
 TEST(RayCasterChoice, RayCasterOptionOverridesTheChoice)
@@ -48,14 +48,14 @@ TEST(RayCasterChoice, RayCasterOptionOverridesTheChoice)
     for (const qarn::DisplayProbe* display : { &hardware, &llvmpipe })
     {
       SCOPED_TRACE(display->Renderer);
-      EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Cpu, software, *display, image),
-        RayCaster::Cpu)
+      EXPECT_EQ(
+        qarn::ChooseRayCaster(RayCasterChoice::Cpu, software, *display, image), RayCaster::Cpu)
         << "'cpu' is our own caster, for either viewer";
-      EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Gpu, software, *display, image),
-        RayCaster::Gpu);
+      EXPECT_EQ(
+        qarn::ChooseRayCaster(RayCasterChoice::Gpu, software, *display, image), RayCaster::Gpu);
     }
-    EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Auto, software, hardware, image),
-      RayCaster::Gpu);
+    EXPECT_EQ(
+      qarn::ChooseRayCaster(RayCasterChoice::Auto, software, hardware, image), RayCaster::Gpu);
     EXPECT_EQ(qarn::ChooseRayCaster(RayCasterChoice::Auto, software, llvmpipe, image), software);
   }
 }

@@ -71,9 +71,10 @@ TEST_F(SnapshotFailure, WriteSnapshotFiresOneEventPerFailure)
   std::vector<std::string> messages;
   vtkNew<vtkCallbackCommand> observer;
   observer->SetClientData(&messages);
-  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
-    static_cast<std::vector<std::string>*>(clientData)->push_back(static_cast<char*>(callData));
-  });
+  observer->SetCallback(
+    [](vtkObject*, unsigned long, void* clientData, void* callData) {
+      static_cast<std::vector<std::string>*>(clientData)->push_back(static_cast<char*>(callData));
+    });
   this->Scene.Window.RenderWindow->AddObserver(qarn::SnapshotFailedEvent, observer);
 
   fs::create_directory("qarn.tif");
@@ -96,9 +97,10 @@ TEST_F(SnapshotFailure, NamesACurrentFolderThatWasDeleted)
   std::vector<std::string> messages;
   vtkNew<vtkCallbackCommand> observer;
   observer->SetClientData(&messages);
-  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
-    static_cast<std::vector<std::string>*>(clientData)->push_back(static_cast<char*>(callData));
-  });
+  observer->SetCallback(
+    [](vtkObject*, unsigned long, void* clientData, void* callData) {
+      static_cast<std::vector<std::string>*>(clientData)->push_back(static_cast<char*>(callData));
+    });
   this->Scene.Window.RenderWindow->AddObserver(qarn::SnapshotFailedEvent, observer);
 
   const fs::path scratch = fs::current_path();

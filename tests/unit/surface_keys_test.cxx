@@ -48,10 +48,10 @@ const KeySequence KeySequences[] = {
   // Only the first character counts, compared exactly.
   { "LongKeySymsByFirstCharacter", 1000.0, { { "0xyz", 1100.0 }, { "4th", 500.0 } } },
   { "OtherKeysDoNothing", 1000.0,
-    { { "1", std::nullopt }, { "2", std::nullopt }, { "3", std::nullopt },
-      { "D", std::nullopt }, { "a", std::nullopt }, { "t", std::nullopt },
-      { "plus", std::nullopt }, { "minus", std::nullopt }, { "Escape", std::nullopt },
-      { "", std::nullopt }, { nullptr, std::nullopt } } },
+    { { "1", std::nullopt }, { "2", std::nullopt }, { "3", std::nullopt }, { "D", std::nullopt },
+      { "a", std::nullopt }, { "t", std::nullopt }, { "plus", std::nullopt },
+      { "minus", std::nullopt }, { "Escape", std::nullopt }, { "", std::nullopt },
+      { nullptr, std::nullopt } } },
 };
 
 class SurfaceKeyObserver : public testing::TestWithParam<std::tuple<RayCaster, KeySequence>>
@@ -84,7 +84,6 @@ TEST_P(SurfaceKeyObserver, EachChangeIsRenderedOnceAtTheObserversValue)
 
 INSTANTIATE_TEST_SUITE_P(Keys, SurfaceKeyObserver,
   testing::Combine(testing::ValuesIn(SurfaceCasters), testing::ValuesIn(KeySequences)),
-  [](const auto& info) {
-    return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name;
-  });
+  [](const auto& info)
+  { return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name; });
 }

@@ -133,7 +133,8 @@ TEST_P(CpuAndGpuRayCasters, DrawTheSameSurface)
     ASSERT_GT(gpu.Foreground, 0);
     // Silhouettes within a pixel or two.
     EXPECT_EQ(OutlineDisagreements(cpu, gpu, 2), 0)
-      << cpu.Foreground << " pixels drawn by the CPU caster, " << gpu.Foreground << " by the GPU one";
+      << cpu.Foreground << " pixels drawn by the CPU caster, " << gpu.Foreground
+      << " by the GPU one";
     if (!view.CompareGrey)
     {
       continue;
@@ -169,9 +170,8 @@ TEST_P(CpuAndGpuRayCasters, DrawTheSameSurface)
         differing += grey < lowest - levels || grey > highest + levels;
       }
     ASSERT_GT(compared, 1000);
-    EXPECT_LE(differing, compared / 100)
-      << "pixels of the CPU caster more than " << levels << " grey levels from the GPU caster's, of "
-      << compared;
+    EXPECT_LE(differing, compared / 100) << "pixels of the CPU caster more than " << levels
+                                         << " grey levels from the GPU caster's, of " << compared;
   }
 }
 

@@ -118,9 +118,9 @@ TEST_P(SurfacePicture, NoSurfaceWhenTheValueLeavesTheDatasRange)
 TEST_P(SurfacePicture, TwoDimensionalVolumeShowsTheSlicesContourAsAWall)
 {
   const double s = 8.0;
-  auto slice = NewImage({ 64, 64, 1 }, VTK_UNSIGNED_SHORT, s, [](int i, int j, int) {
-    return std::max(0.0, 2000.0 * (1.0 - std::hypot(i - 31.5, j - 31.5) / 28.8));
-  });
+  auto slice = NewImage({ 64, 64, 1 }, VTK_UNSIGNED_SHORT, s,
+    [](int i, int j, int)
+    { return std::max(0.0, 2000.0 * (1.0 - std::hypot(i - 31.5, j - 31.5) / 28.8)); });
   SurfaceViewer viewer(slice, GetParam(), 1000.0);
   const Picture picture = viewer.Snapshot();
   // The wall of radius 14.4 from z = 0 to z = s: between the outlines of its
@@ -189,9 +189,8 @@ TEST_P(SurfaceInsideBox, OnlyTheSphereInsideIsDrawnNoFaceOfTheBox)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SurfaceInsideBox,
   testing::Combine(testing::ValuesIn(SurfaceCasters), testing::ValuesIn(SpheresInside)),
-  [](const auto& info) {
-    return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name;
-  });
+  [](const auto& info)
+  { return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name; });
 
 // Each class of V at the ends of its range, the iso-value between them
 // (negative for the signed classes). Every other ball is inverted, its rim
@@ -233,9 +232,8 @@ TEST_P(SurfaceOfEachClass, SphereWhereTheValuesPassTheIsoValue)
 
 INSTANTIATE_TEST_SUITE_P(Classes, SurfaceOfEachClass,
   testing::Combine(testing::ValuesIn(SurfaceCasters), testing::ValuesIn(ClassCases)),
-  [](const auto& info) {
-    return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name;
-  });
+  [](const auto& info)
+  { return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name; });
 
 // VTK 9.1 keeps the inputs of the renderer's aspect ratio in a cache it
 // never initializes, so a renderer made where an earlier one lay could keep

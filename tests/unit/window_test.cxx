@@ -77,9 +77,8 @@ TEST_P(MipKeyObserver, OnlyAKeySymbolStartingWithLowerCaseDTakesASnapshot)
   {
     const char* KeySym;
     bool Writes;
-  } cases[] = { { "D", false }, { "Delete", false }, { "e", false }, { "t", false },
-    { "q", false }, { "Escape", false }, { "space", false }, { "1", false }, { "", false },
-    { "dollar", true } };
+  } cases[] = { { "D", false }, { "Delete", false }, { "e", false }, { "t", false }, { "q", false },
+    { "Escape", false }, { "space", false }, { "1", false }, { "", false }, { "dollar", true } };
   for (const auto& c : cases)
   {
     this->Press(c.KeySym);
