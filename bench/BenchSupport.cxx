@@ -318,6 +318,12 @@ Figures Measure(VolumeScene& scene, bool keys, double isoValue, int repeats)
   return figures;
 }
 
+std::string BenchCores()
+{
+  const char* cores = std::getenv("QARN_BENCH_CORES");
+  return cores && *cores ? cores : "0,1";
+}
+
 int RunSideBySide(const std::string& self, const std::string& folder, const std::string& prefix,
   const std::vector<std::string>& volumes, const std::string& extra, CaseLines* lines)
 {
@@ -338,8 +344,9 @@ int RunSideBySide(const std::string& self, const std::string& folder, const std:
       }
       const std::string png = folder + "/" + prefix + "-" + volume + "-" + name + ".png";
       std::fflush(stdout);
-      FILE* run = popen(
-        ("taskset -c 0,1 " + self + " " + name + " " + volume + " " + png + " " + extra).c_str(),
+      FILE* run = popen(("taskset -c " + BenchCores() + " " + self + " " + name + " " + volume +
+                          " " + png + " " + extra)
+                          .c_str(),
         "r");
       std::string line;
       char buffer[1024];

@@ -111,6 +111,10 @@ using CaseLines = std::map<std::pair<std::string, std::string>, std::string>;
 // order) in FOLDER/PREFIX-VOLUME.png. The casters are those that the
 // environment's QARN_BENCH_CASTERS lists ("cpu,fixed"), all by default.
 // Returns the number of failed runs.
+// The cores every side-by-side case is pinned to: QARN_BENCH_CORES (a
+// taskset list), 0,1 when unset, so that runs in parallel can take others.
+std::string BenchCores();
+
 int RunSideBySide(const std::string& self, const std::string& folder, const std::string& prefix,
   const std::vector<std::string>& volumes, const std::string& extra, CaseLines* lines);
 

@@ -120,7 +120,8 @@ int main(int argc, char* argv[])
   std::printf("mip    ray caster chosen on this display: %s\n",
     qarn::bench::RayCasterName(qarn::ChooseRayCaster(
       qarn::RayCaster::Cpu, qarn::ProbeDisplay(std::getenv("DISPLAY")), nullptr)));
-  std::printf("mip    ray casters side by side, each run pinned to 2 cores (taskset -c 0,1)\n");
+  std::printf("mip    ray casters side by side, each run pinned to cores %s (taskset)\n",
+    qarn::bench::BenchCores().c_str());
   std::vector<std::string> volumes(argv + std::min(argc, 2), argv + argc);
   if (volumes.empty())
   {

@@ -153,7 +153,8 @@ int main(int argc, char* argv[])
       stderr, "usage: %s [DIR [VOLUME...]] | cpu|fixed|gpu VOLUME PNG | --choose\n", argv[0]);
     return 2;
   }
-  std::printf("surface ray casters side by side, each run pinned to 2 cores (taskset -c 0,1)\n");
+  std::printf("surface ray casters side by side, each run pinned to cores %s (taskset)\n",
+    qarn::bench::BenchCores().c_str());
   std::fflush(stdout);
   int failures = std::system((std::string(argv[0]) + " --choose").c_str()) != 0;
   std::vector<std::string> volumes(argv + std::min(argc, 2), argv + argc);
