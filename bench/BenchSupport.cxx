@@ -401,6 +401,19 @@ void PrintRatio(const std::string& what, double ours, double theirs, double goal
     goal, ratio >= goal ? "ok" : "MISSED");
 }
 
+void PrintDragAndMemoryGoals(const std::string& ours)
+{
+  const double drag = FieldOf(ours, "drag");
+  std::printf("  %-44s %5.1f frames/s at distance %g to %g   goal >= 25 at <= 2  %s\n", "3 drag",
+    1.0 / drag, FieldOf(ours, "distance"), FieldOf(ours, "to"),
+    1.0 / drag >= 25.0 && FieldOf(ours, "to") <= 2.0 ? "ok" : "MISSED");
+  const double memory = FieldOf(ours, "memory");
+  const double volumeMiB = FieldOf(ours, "volume");
+  std::printf("  %-44s %7.1f MiB of %.1f MiB = 1/%.0f   goal <= 1/8  %s\n",
+    "5 memory drawing added", memory, volumeMiB, volumeMiB / std::max(memory, 0.01),
+    memory <= volumeMiB / 8.0 ? "ok" : "MISSED");
+}
+
 double MedianTurnedFrameSeconds(ViewerWindow& window, int frames, double degrees, bool swing)
 {
   std::vector<double> seconds;

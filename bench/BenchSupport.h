@@ -125,6 +125,11 @@ double FieldOf(const std::string& line, const std::string& word);
 // theirs / ours beside the goal's least ratio, with "ok" or "MISSED".
 void PrintRatio(const std::string& what, double ours, double theirs, double goal);
 
+// The rows of goals 3 (drag: 25 frames a second or more at sample distance
+// 2 or less) and 5 (the memory drawing adds: an eighth of V or less), read
+// from the result line of our caster.
+void PrintDragAndMemoryGoals(const std::string& ours);
+
 // Median time of `frames` frames, each drawn after turning the camera by
 // `degrees` about the view up; with `swing`, every other turn goes back.
 // The frames are drawn at the render window's current desired update rate.

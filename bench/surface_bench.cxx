@@ -119,14 +119,7 @@ void PrintGoals(const qarn::bench::CaseLines& lines, const std::vector<std::stri
     qarn::bench::PrintRatio("1 still frame, window", FieldOf(a, "still"), FieldOf(b, "still"), 4.0);
     qarn::bench::PrintRatio(
       "1 key press to frame, window", FieldOf(a, "key"), FieldOf(b, "key"), 4.0);
-    std::printf("  %-44s %5.1f frames/s at distance %g to %g   goal >= 25 at <= 2  %s\n", "3 drag",
-      1.0 / FieldOf(a, "drag"), FieldOf(a, "distance"), FieldOf(a, "to"),
-      1.0 / FieldOf(a, "drag") >= 25.0 && FieldOf(a, "to") <= 2.0 ? "ok" : "MISSED");
-    const double memory = FieldOf(a, "memory");
-    const double volumeMiB = FieldOf(a, "volume");
-    std::printf("  %-44s %7.1f MiB of %.1f MiB = 1/%.0f   goal <= 1/8  %s\n",
-      "5 memory drawing added", memory, volumeMiB, volumeMiB / std::max(memory, 0.01),
-      memory <= volumeMiB / 8.0 ? "ok" : "MISSED");
+    qarn::bench::PrintDragAndMemoryGoals(a);
   }
 }
 }
