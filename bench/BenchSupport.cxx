@@ -13,6 +13,7 @@
 #include <vtkNew.h>
 #include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
+#include <vtkTextActor.h>
 #include <vtkVolumeProperty.h>
 
 #include <algorithm>
@@ -266,6 +267,16 @@ Figures Measure(VolumeScene& scene, bool keys, double isoValue, int repeats)
   window.Renderer->RemoveVolume(scene.Volume);
   FitToDisplay(window, ProbeDisplay(std::getenv("DISPLAY"))); // as the viewers' calls do
   test::StartWindow(window);
+  {
+    // On a software renderer the first shader that a frame runs starts the
+    // driver's compiler, whose state stays for the process: a text drawn
+    // once has it started, so that it is not counted as the volume's.
+    vtkNew<vtkTextActor> text;
+    text->SetInput("qarn");
+    window.Renderer->AddViewProp(text);
+    window.RenderWindow->Render();
+    window.Renderer->RemoveViewProp(text);
+  }
   Figures figures;
   figures.Empty = MedianTurnedFrameSeconds(window, repeats, 2.0, true);
   const long residentBefore = StatusKiB("VmRSS:");

@@ -3,6 +3,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCaptionActor2D.h>
 #include <vtkInteractorStyleSwitch.h>
+#include <vtkOpenGLRenderWindow.h>
 #include <vtkOutputWindow.h>
 #include <vtkProperty.h>
 #include <vtkTextProperty.h>
@@ -126,6 +127,10 @@ void FitToDisplay(ViewerWindow& window, const DisplayProbe& display)
   if (IsSoftwareRenderer(display.Renderer))
   {
     window.RenderWindow->SetMultiSamples(0);
+    if (auto* gl = vtkOpenGLRenderWindow::SafeDownCast(window.RenderWindow))
+    {
+      gl->SetFrameBlitModeToBlitToCurrent();
+    }
   }
 }
 

@@ -47,9 +47,14 @@ struct ViewerWindow
 };
 
 // Fits the window to the display that `display` probed, before its first
-// render: on a software renderer no multisampling, which costs a frame there
+// render. On a software renderer: no multisampling, which costs a frame there
 // more than the empty frame itself, while every prop but the outline is a
-// texture or a ray-cast image that multisampling leaves as it is.
+// texture or a ray-cast image that multisampling leaves as it is; and each
+// frame goes to the window as colour alone. VTK draws into frame buffers of
+// its own, from which snapshots and picks read, and by default also copies
+// their depth to the window's buffer through a shader over every pixel:
+// nothing reads that depth, and on a CPU the copy is a large part of the
+// window's own cost per frame.
 void FitToDisplay(ViewerWindow& window, const DisplayProbe& display);
 
 // Start-up, first half: background (0.1, 0.1, 0.2), 640 by 480, first render,
