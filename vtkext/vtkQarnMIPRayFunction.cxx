@@ -137,26 +137,24 @@ public:
       const int first = std::clamp(x.Up ? Floor(p0) + 1 : Ceil(p0) - 1, 0, x.Last);
       const int last = std::clamp(x.Up ? Floor(p1) : Ceil(p1), 0, x.Last);
       const int count = (last - first) * x.Step + 1;
-      const std::ptrdiff_t sb = x.StrideB, sc = x.StrideC;
-      std::ptrdiff_t plane = first * x.Stride;
-      const std::ptrdiff_t planeStep = x.Step * x.Stride;
-      double t = (first - x.Origin) / x.Direction;
-      for (int n = 0; n < count; ++n, t += x.TStep, plane += planeStep)
+      if (count <= 0)
       {
-        const double pb = x.OriginB + t * x.DirectionB, pc = x.OriginC + t * x.DirectionC;
-        const int jb = vtkQarnVolumeCellMath::ClampedFloor(pb, x.LastB);
-        const int jc = vtkQarnVolumeCellMath::ClampedFloor(pc, x.LastC);
-        const T* v = this->Voxels + plane + jb * sb + jc * sc;
-        const double wb = pb - jb, wc = pc - jc;
-        const double v0 = v[0], v2 = v[sc];
-        const double e0 = v0 + wb * (static_cast<double>(v[sb]) - v0);
-        const double e1 = v2 + wb * (static_cast<double>(v[sc + sb]) - v2);
-        const double value = e0 + wc * (e1 - e0);
-        if (value > maximum)
-        {
-          maximum = value;
-          at = t;
-        }
+        continue;
+      }
+      const double t = (first - x.Origin) / x.Direction;
+      const double pb = x.OriginB + t * x.DirectionB, pc = x.OriginC + t * x.DirectionC;
+      const double db = x.TStep * x.DirectionB, dc = x.TStep * x.DirectionC;
+      // Where the points stay inside the faces' grid, their cells need no
+      // clamp.
+      const double pbLast = pb + (count - 1) * db, pcLast = pc + (count - 1) * dc;
+      const bool inside = std::min(pb, pbLast) > -0.5 && std::max(pb, pbLast) < x.LastB + 0.999 &&
+        std::min(pc, pcLast) > -0.5 && std::max(pc, pcLast) < x.LastC + 0.999;
+      const int raised = inside
+        ? this->Sample<false>(x, first * x.Stride, count, pb, pc, db, dc, maximum)
+        : this->Sample<true>(x, first * x.Stride, count, pb, pc, db, dc, maximum);
+      if (raised >= 0)
+      {
+        at = t + raised * x.TStep;
       }
     }
     maximumOut = maximum;
@@ -164,6 +162,39 @@ public:
   }
 
 private:
+  struct Axis;
+
+  // The values at `count` planes along `x` from the one at offset `plane`,
+  // where the ray meets it at (pb, pc) and moves by (db, dc) from plane to
+  // plane: raises `maximum` and returns the index of the last plane that
+  // did, or -1.
+  template <bool Clamp>
+  int Sample(const Axis& x, std::ptrdiff_t plane, int count, double pb, double pc, double db,
+    double dc, double& maximum) const
+  {
+    const std::ptrdiff_t sb = x.StrideB, sc = x.StrideC, planeStep = x.Step * x.Stride;
+    int raised = -1;
+    for (int n = 0; n < count; ++n, pb += db, pc += dc, plane += planeStep)
+    {
+      const int jb =
+        Clamp ? vtkQarnVolumeCellMath::ClampedFloor(pb, x.LastB) : static_cast<int>(pb);
+      const int jc =
+        Clamp ? vtkQarnVolumeCellMath::ClampedFloor(pc, x.LastC) : static_cast<int>(pc);
+      const T* v = this->Voxels + plane + jb * sb + jc * sc;
+      const double wb = pb - jb, wc = pc - jc;
+      const double v0 = v[0], v2 = v[sc];
+      const double e0 = v0 + wb * (static_cast<double>(v[sb]) - v0);
+      const double e1 = v2 + wb * (static_cast<double>(v[sc + sb]) - v2);
+      const double value = e0 + wc * (e1 - e0);
+      if (value > maximum)
+      {
+        maximum = value;
+        raised = n;
+      }
+    }
+    return raised;
+  }
+
   // An axis along which the ray moves, and the other two, B and C.
   struct Axis
   {
