@@ -3,8 +3,10 @@
 // starts it, then drawn `frames` more times, each after a small camera turn.
 // Under callgrind, the instructions of the rays alone are counted with
 //   valgrind --tool=callgrind --toggle-collect='vtkQarnCPUVolumeRayCastMapper::CastRays*'
-//     caster_frame surface|mip VOLUME [FRAMES]
+//     caster_frame surface|mip VOLUME [FRAMES [auto]]
+// where auto shows MIP over the range of 'DisplayRange', 'auto'.
 #include "BenchSupport.h"
+#include "DisplayRange.h"
 #include "Frames.h"
 #include "VolumeScene.h"
 #include "Volumes.h"
@@ -22,7 +24,7 @@ int main(int argc, char* argv[])
 {
   if (argc < 3 || (std::strcmp(argv[1], "surface") != 0 && std::strcmp(argv[1], "mip") != 0))
   {
-    std::fprintf(stderr, "usage: %s surface|mip VOLUME [FRAMES]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s surface|mip VOLUME [FRAMES [auto]]\n", argv[0]);
     return 2;
   }
   const bool surface = std::strcmp(argv[1], "surface") == 0;
@@ -43,7 +45,16 @@ int main(int argc, char* argv[])
   }
   else
   {
-    scene = std::make_unique<qarn::mip::MipScene>(image, qarn::RayCaster::Cpu);
+    auto mip = std::make_unique<qarn::mip::MipScene>(image, qarn::RayCaster::Cpu);
+    if (argc > 4 && std::strcmp(argv[4], "auto") == 0)
+    {
+      qarn::DisplayOptions options;
+      options.RangeKind = qarn::DisplayRangeKind::Auto;
+      double range[2];
+      qarn::GetDisplayRange(options, image, range);
+      mip->SetDisplayRange(range);
+    }
+    scene = std::move(mip);
   }
   qarn::test::StartWindow(scene->Window);
   const int frames = argc > 3 ? std::atoi(argv[3]) : 1;

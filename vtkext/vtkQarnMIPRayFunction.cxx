@@ -10,6 +10,7 @@
 #include <vtkVolumeProperty.h>
 
 #include <algorithm>
+#include <type_traits>
 
 void vtkQarnMIPRayFunction::Prepare(vtkVolumeProperty* property, const double range[2])
 {
@@ -48,31 +49,222 @@ void vtkQarnMIPRayFunction::Prepare(vtkVolumeProperty* property, const double ra
     --saturated;
   }
   this->SaturationValue = this->TableMinimum + saturated * this->TableStep;
+  int floor = 0;
+  while (floor < n - 1 &&
+    std::equal(&this->Table[4 * floor + 4], &this->Table[4 * floor + 8], &this->Table[0]))
+  {
+    ++floor;
+  }
+  this->FloorValue = this->TableMinimum + floor * this->TableStep;
+}
+
+namespace
+{
+// Where the ray function's last ray, on this thread, left its maximum: the
+// next pixel of its row seeds its own maximum there.
+struct vtkQarnMIPNeighbour
+{
+  const void* Function = nullptr;
+  unsigned long Frame = 0;
+  const unsigned char* NextPixel = nullptr;
+  double T = 0.0;
+};
+thread_local vtkQarnMIPNeighbour Neighbour;
+
+// floor and ceil, for values in int's range, without a call.
+int Floor(double x)
+{
+  const int i = static_cast<int>(x);
+  return i - (x < i);
+}
+
+int Ceil(double x)
+{
+  const int i = static_cast<int>(x);
+  return i + (x > i);
+}
+
+// The grid planes (x, y or z a whole number) that one ray crosses, and the
+// interpolated values where it crosses them, bilinear in each plane from
+// the voxels of the face that holds the point.
+template <typename T>
+class vtkQarnMIPGridPlanes
+{
+public:
+  vtkQarnMIPGridPlanes(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeCells<T>& cells,
+    const T* voxels, const vtkQarnVolumeRay& ray)
+    : Voxels(voxels)
+  {
+    const std::ptrdiff_t strides[3] = { cells.Offset(1, 0, 0), cells.Offset(0, 1, 0),
+      cells.Offset(0, 0, 1) };
+    for (int a = 0; a < 3; ++a)
+    {
+      if (ray.Direction[a] == 0.0)
+      {
+        continue;
+      }
+      const int b = (a + 1) % 3, c = (a + 2) % 3;
+      Axis& axis = this->Axes[this->NumberOfAxes++];
+      axis.Origin = ray.Origin[a];
+      axis.Direction = ray.Direction[a];
+      axis.OriginB = ray.Origin[b];
+      axis.DirectionB = ray.Direction[b];
+      axis.OriginC = ray.Origin[c];
+      axis.DirectionC = ray.Direction[c];
+      axis.Up = ray.Direction[a] > 0.0;
+      axis.Step = axis.Up ? 1 : -1;
+      axis.TStep = axis.Step / ray.Direction[a];
+      axis.Last = frame.Dims[a] - 1;
+      axis.LastB = frame.Dims[b] - 2;
+      axis.LastC = frame.Dims[c] - 2;
+      axis.Stride = strides[a];
+      axis.StrideB = strides[b];
+      axis.StrideC = strides[c];
+    }
+  }
+
+  // Raises `maximum` to the largest value where the ray crosses a plane for
+  // t in (t0, t1], and `at` to that t.
+  void Raise(double t0, double t1, double& maximumOut, double& atOut) const
+  {
+    // In registers, not through the references.
+    double maximum = maximumOut, at = atOut;
+    for (int k = 0; k < this->NumberOfAxes; ++k)
+    {
+      const Axis& x = this->Axes[k];
+      // The planes after t0 up to t1, in the ray's direction along the axis.
+      const double p0 = x.Origin + t0 * x.Direction, p1 = x.Origin + t1 * x.Direction;
+      const int first = std::clamp(x.Up ? Floor(p0) + 1 : Ceil(p0) - 1, 0, x.Last);
+      const int last = std::clamp(x.Up ? Floor(p1) : Ceil(p1), 0, x.Last);
+      const int count = (last - first) * x.Step + 1;
+      if (count <= 0)
+      {
+        continue;
+      }
+      const double t = (first - x.Origin) / x.Direction;
+      const double pb = x.OriginB + t * x.DirectionB, pc = x.OriginC + t * x.DirectionC;
+      const double db = x.TStep * x.DirectionB, dc = x.TStep * x.DirectionC;
+      // Where the points stay inside the faces' grid, their cells need no
+      // clamp.
+      const double pbLast = pb + (count - 1) * db, pcLast = pc + (count - 1) * dc;
+      const bool inside = std::min(pb, pbLast) > -0.5 && std::max(pb, pbLast) < x.LastB + 0.999 &&
+        std::min(pc, pcLast) > -0.5 && std::max(pc, pcLast) < x.LastC + 0.999;
+      const int raised = inside
+        ? this->Sample<false>(x, first * x.Stride, count, pb, pc, db, dc, maximum)
+        : this->Sample<true>(x, first * x.Stride, count, pb, pc, db, dc, maximum);
+      if (raised >= 0)
+      {
+        at = t + raised * x.TStep;
+      }
+    }
+    maximumOut = maximum;
+    atOut = at;
+  }
+
+private:
+  struct Axis;
+
+  // The values at `count` planes along `x` from the one at offset `plane`,
+  // where the ray meets it at (pb, pc) and moves by (db, dc) from plane to
+  // plane: raises `maximum` and returns the index of the last plane that
+  // did, or -1.
+  template <bool Clamp>
+  int Sample(const Axis& x, std::ptrdiff_t plane, int count, double pb, double pc, double db,
+    double dc, double& maximum) const
+  {
+    const std::ptrdiff_t sb = x.StrideB, sc = x.StrideC, planeStep = x.Step * x.Stride;
+    int raised = -1;
+    for (int n = 0; n < count; ++n, pb += db, pc += dc, plane += planeStep)
+    {
+      const int jb =
+        Clamp ? vtkQarnVolumeCellMath::ClampedFloor(pb, x.LastB) : static_cast<int>(pb);
+      const int jc =
+        Clamp ? vtkQarnVolumeCellMath::ClampedFloor(pc, x.LastC) : static_cast<int>(pc);
+      const T* v = this->Voxels + plane + jb * sb + jc * sc;
+      const double wb = pb - jb, wc = pc - jc;
+      const double v0 = v[0], v2 = v[sc];
+      const double e0 = v0 + wb * (static_cast<double>(v[sb]) - v0);
+      const double e1 = v2 + wb * (static_cast<double>(v[sc + sb]) - v2);
+      const double value = e0 + wc * (e1 - e0);
+      if (value > maximum)
+      {
+        maximum = value;
+        raised = n;
+      }
+    }
+    return raised;
+  }
+
+  // An axis along which the ray moves, and the other two, B and C.
+  struct Axis
+  {
+    double Origin, Direction, OriginB, DirectionB, OriginC, DirectionC, TStep;
+    bool Up;
+    int Step, Last, LastB, LastC;
+    std::ptrdiff_t Stride, StrideB, StrideC;
+  };
+
+  const T* Voxels;
+  Axis Axes[3];
+  int NumberOfAxes = 0;
+};
 }
 
 void vtkQarnMIPRayFunction::CastRays(
-  const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image) const
+  const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image)
 {
-  vtkQarnVolumeRayWalk::CastRays(frame, input->GetScalarPointer(), input->GetScalarType(), image,
+  const unsigned long serial = ++this->Frames;
+  const unsigned char* first = image.GetImage();
+  const long columns = image.GetImageInUseSize()[0];
+  const void* voxels = input->GetScalarPointer();
+  vtkQarnVolumeRayWalk::CastRays(frame, voxels, input->GetScalarType(), image,
     [&](const auto& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel)
-    { this->CastRay(frame, cells, ray, pixel); });
+    {
+      vtkQarnMIPNeighbour& n = Neighbour;
+      const bool seeded = n.Function == this && n.Frame == serial && n.NextPixel == pixel &&
+        (pixel - first) / 4 % columns != 0;
+      using T = typename std::decay_t<decltype(cells)>::ValueType;
+      n = { this, serial, pixel + 4,
+        this->CastRay(frame, cells, static_cast<const T*>(voxels), ray, seeded, n.T, pixel) };
+    });
 }
 
 template <typename T>
-void vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
-  const vtkQarnVolumeCells<T>& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel) const
+double vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
+  const vtkQarnVolumeCells<T>& cells, const T* voxels, const vtkQarnVolumeRay& ray, bool seeded,
+  double seedT, unsigned char* pixel) const
 {
   // The largest of the ray's values where it enters and leaves the volume
-  // and where it crosses the faces between cells.
-  double maximum =
-    std::max(cells.Interpolate(ray.At(ray.Enter)), cells.Interpolate(ray.At(ray.Exit)));
+  // and where it crosses the faces between cells, and where it lies.
+  double maximum = cells.Interpolate(ray.At(ray.Enter));
+  double at = ray.Enter;
+  auto raise = [&](double value, double t)
+  {
+    if (value > maximum)
+    {
+      maximum = value;
+      at = t;
+    }
+  };
+  raise(cells.Interpolate(ray.At(ray.Exit)), ray.Exit);
+  // Any value of the ray bounds its maximum from below: at the depth where
+  // the previous ray of the row had its maximum, next to it, this ray's
+  // value is most often close to its own maximum, and lets the walk skip
+  // the boxes that cannot reach it from the start.
+  if (seeded)
+  {
+    const double t = std::clamp(seedT, ray.Enter, ray.Exit);
+    raise(cells.Interpolate(ray.At(t)), t);
+  }
+  const vtkQarnMIPGridPlanes<T> planes(frame, cells, voxels, ray);
   auto box = [&](double t0, double t1, const int*)
   {
-    maximum = std::max(maximum, cells.MaximumOnGridPlanes(ray.Origin, ray.Direction, t0, t1));
+    planes.Raise(t0, t1, maximum, at);
     return maximum < this->SaturationValue;
   };
-  // A box whose largest voxel cannot raise the maximum is skipped.
-  auto skip = [&](const float* range) { return range[1] <= maximum; };
+  // A box whose largest voxel cannot raise the maximum, or raises it only
+  // below the floor, is skipped.
+  auto skip = [&](const float* range) { return range[1] <= std::max(maximum, this->FloorValue); };
   // On noisy data a box's range rarely lets a ray skip it, and each box the
   // ray samples costs it a setup: sampled by groups of 16^3 cells, a ray
   // costs less than by blocks.
@@ -91,4 +283,5 @@ void vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
     const double value = table[4 * i + c] + w * (table[4 * i + 4 + c] - table[4 * i + c]);
     pixel[c] = vtkQarnRayCastImage::ToByte(value);
   }
+  return at;
 }

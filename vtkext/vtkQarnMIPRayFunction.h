@@ -13,9 +13,11 @@ class vtkQarnVolumeCells;
 
 // The maximum-intensity ray function: each ray keeps the largest
 // interpolated value it meets, shown through the volume property's colour
-// and opacity. A ray skips the blocks whose largest voxel cannot raise its
-// maximum, and stops once its maximum reaches the value from which the
-// colour and opacity stay the same.
+// and opacity. A ray starts from its value where its neighbour in the row
+// had its maximum, skips the blocks whose largest voxel cannot raise its
+// maximum above that or above the value up to which colour and opacity stay
+// the lowest ones, and stops once its maximum reaches the value from which
+// they stay the same.
 class vtkQarnMIPRayFunction
 {
 public:
@@ -26,20 +28,28 @@ public:
 
   // Casts the rays of `image` through `input`, an image of integer scalars.
   void CastRays(
-    const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image) const;
+    const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image);
 
   static constexpr int TableSize = 4096;
 
 private:
+  // Casts one ray through `cells`, whose voxels are `voxels`, from its value
+  // at seedT when seeded; returns the t of its maximum.
   template <typename T>
-  void CastRay(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeCells<T>& cells,
-    const vtkQarnVolumeRay& ray, unsigned char* pixel) const;
+  double CastRay(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeCells<T>& cells,
+    const T* voxels, const vtkQarnVolumeRay& ray, bool seeded, double seedT,
+    unsigned char* pixel) const;
 
   std::vector<float> Table;
   double TableMinimum = 0.0;
   double TableStep = 0.0;
   // The value from which the table holds its last entry.
   double SaturationValue = 0.0;
+  // The value up to which the table holds its first entry.
+  double FloorValue = 0.0;
+  // Frames cast, which tell a thread's last ray of an earlier frame from
+  // one of this frame.
+  unsigned long Frames = 0;
 };
 
 #endif
