@@ -144,6 +144,53 @@ TEST(CellMath, VolumeInterpolatesTrilinearlyInEveryCell)
   EXPECT_EQ(cells.Interpolate(far), image->GetScalarComponentAsDouble(4, 3, 2, 0));
 }
 
+TEST(CellMath, GradientIsCentralDifferencesInterpolatedTrilinearly)
+{
+  // Each voxel different and unsigned, so that a wrong stride, an edge voxel
+  // not repeated or a difference taken in the voxels' type shows.
+  const auto image = qarn::test::NewVolume({ 5, 4, 3 }, VTK_UNSIGNED_SHORT,
+    [](int x, int y, int z) { return 60000.0 - 3000.0 * x * x + 500.0 * y * z + 37.0 * x * y; });
+  const int* dims = image->GetDimensions();
+  const vtkQarnVolumeCells<unsigned short> cells(
+    static_cast<const unsigned short*>(image->GetScalarPointer()), dims);
+  auto voxel = [&](int x, int y, int z)
+  {
+    return image->GetScalarComponentAsDouble(std::clamp(x, 0, dims[0] - 1),
+      std::clamp(y, 0, dims[1] - 1), std::clamp(z, 0, dims[2] - 1), 0);
+  };
+  std::mt19937 random(19);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<Vec3> points{ { 0, 0, 0 }, { dims[0] - 1.0, dims[1] - 1.0, dims[2] - 1.0 },
+    { 0.25, dims[1] - 1.0, 0.5 } };
+  for (int i = 0; i < 300; ++i)
+  {
+    points.push_back(
+      { unit(random) * (dims[0] - 1), unit(random) * (dims[1] - 1), unit(random) * (dims[2] - 1) });
+  }
+  for (const Vec3& p : points)
+  {
+    int cell[3];
+    double w[3];
+    cells.Locate(p, cell, w);
+    for (int a = 0; a < 3; ++a)
+    {
+      Corners differences;
+      for (int corner = 0; corner < 8; ++corner)
+      {
+        int at[3] = { cell[0] + (corner & 1), cell[1] + ((corner >> 1) & 1),
+          cell[2] + ((corner >> 2) & 1) };
+        int before[3] = { at[0], at[1], at[2] };
+        ++at[a];
+        --before[a];
+        differences[corner] =
+          0.5 * (voxel(at[0], at[1], at[2]) - voxel(before[0], before[1], before[2]));
+      }
+      EXPECT_NEAR(cells.Gradient(p)[a], Trilinear(differences, { w[0], w[1], w[2] }), 1e-9)
+        << "axis " << a << " at " << p[0] << ", " << p[1] << ", " << p[2];
+    }
+  }
+}
+
 // The crossings of the iso-value along a segment, from the reference: the
 // trilinear interpolant sampled finely and, where the ray leaves its side,
 // bisected between the samples to 1e-12.
