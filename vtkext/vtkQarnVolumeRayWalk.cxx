@@ -42,6 +42,7 @@ bool vtkQarnVolumeRayWalk::StartRay(
   // The part of the ray inside the volume's box.
   ray.Enter = 0.0;
   ray.Exit = 1.0;
+  ray.Inverse = { 0, 0, 0 };
   for (int a = 0; a < 3; ++a)
   {
     const double high = frame.Dims[a] - 1.0;
@@ -53,7 +54,7 @@ bool vtkQarnVolumeRayWalk::StartRay(
       }
       continue;
     }
-    const double inverse = 1.0 / direction[a];
+    const double inverse = ray.Inverse[a] = 1.0 / direction[a];
     double t0 = (0.0 - nearPoint[a]) * inverse;
     double t1 = (high - nearPoint[a]) * inverse;
     if (t0 > t1)
