@@ -59,7 +59,18 @@ public:
   static void Walk(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
-    WalkLevel<TopLevel, -1, LeaveEarly>(frame, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    // Where the coarsest level is only a few boxes across, nearly every ray
+    // enters every box of it that it meets: its walk only adds a setup to
+    // each ray, and the walk starts a level down.
+    const int* top = frame.Levels[TopLevel].Counts;
+    if (std::max({ top[0], top[1], top[2] }) < 4)
+    {
+      WalkLevel<TopLevel - 1, -1, LeaveEarly>(frame, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    }
+    else
+    {
+      WalkLevel<TopLevel, -1, LeaveEarly>(frame, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    }
   }
 
   // As Walk, down to the boxes of `Level`: calls box(t0, t1, nullptr) once
