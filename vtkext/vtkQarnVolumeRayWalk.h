@@ -39,10 +39,6 @@ class vtkQarnVolumeRayWalk
 public:
   using Vec3 = vtkQarnVolumeCellMath::Vec3;
 
-  // The point (x, y, z) of normalised device coordinates in index space,
-  // through `ndcToIndex`; false at infinity.
-  static bool Unproject(const double ndcToIndex[16], double x, double y, double z, Vec3& point);
-
   // The ray through (x, y) in normalised device coordinates; false when it
   // misses the volume's box.
   static bool StartRay(
