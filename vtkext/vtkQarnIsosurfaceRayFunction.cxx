@@ -93,7 +93,20 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
   using Vec3 = vtkQarnVolumeCellMath::Vec3;
   const double iso = this->IsoValue;
   const Vec3& direction = ray.Direction;
-  bool above = cells.Interpolate(ray.At(ray.Enter)) >= iso;
+  // The side the ray enters on: that of the whole block it enters, where
+  // the block lies on one side, else of the value there.
+  const Vec3 entry = ray.At(ray.Enter);
+  const vtkQarnVolumeBlockRanges::Level& blocks = frame.Levels[0];
+  int block[3];
+  for (int a = 0; a < 3; ++a)
+  {
+    block[a] = vtkQarnVolumeCellMath::ClampedFloor(entry[a], frame.Dims[a] - 2) /
+      vtkQarnVolumeBlockRanges::BlockSize;
+  }
+  const float* entered = blocks.GetRange(block);
+  bool above = entered[1] < iso ? false
+    : entered[0] >= iso         ? true
+                                : cells.Interpolate(entry) >= iso;
   double rgba[4] = { 0, 0, 0, 0 };
   // Headlight: the light comes from the eye along the ray, in data space.
   const Vec3 toEye = vtkQarnVolumeCellMath::Normalized({ -direction[0] * frame.Spacing[0],

@@ -139,24 +139,27 @@ public:
         at[a][i] = std::clamp(cell[a] - 1 + i, 0, this->Dims[a] - 1) * this->Strides[a];
       }
     }
-    Vec3 gradient{ 0, 0, 0 };
-    for (int corner = 0; corner < 8; ++corner)
+    // For each axis, the corners' differences along it, interpolated along
+    // each of the cell's four edges in that direction, then across them.
+    auto component = [this](const std::ptrdiff_t along[4], const std::ptrdiff_t b[4],
+                       const std::ptrdiff_t c[4], double wa, double wb, double wc)
     {
-      const int c[3] = { corner & 1, (corner >> 1) & 1, (corner >> 2) & 1 };
-      double weight = 1.0;
-      for (int a = 0; a < 3; ++a)
+      auto edge = [&](std::ptrdiff_t offset)
       {
-        weight *= c[a] == 0 ? 1.0 - w[a] : w[a];
-      }
-      const std::ptrdiff_t x = at[0][1 + c[0]], y = at[1][1 + c[1]], z = at[2][1 + c[2]];
-      gradient[0] +=
-        weight * 0.5 * (this->Voxel(at[0][2 + c[0]] + y + z) - this->Voxel(at[0][c[0]] + y + z));
-      gradient[1] +=
-        weight * 0.5 * (this->Voxel(x + at[1][2 + c[1]] + z) - this->Voxel(x + at[1][c[1]] + z));
-      gradient[2] +=
-        weight * 0.5 * (this->Voxel(x + y + at[2][2 + c[2]]) - this->Voxel(x + y + at[2][c[2]]));
-    }
-    return gradient;
+        const T* v = this->Voxels + offset;
+        const double d0 = static_cast<double>(v[along[2]]) - v[along[0]];
+        const double d1 = static_cast<double>(v[along[3]]) - v[along[1]];
+        return d0 + wa * (d1 - d0);
+      };
+      const double e00 = edge(b[1] + c[1]), e10 = edge(b[2] + c[1]);
+      const double e01 = edge(b[1] + c[2]), e11 = edge(b[2] + c[2]);
+      const double k0 = e00 + wb * (e10 - e00);
+      const double k1 = e01 + wb * (e11 - e01);
+      return 0.5 * (k0 + wc * (k1 - k0));
+    };
+    return { component(at[0], at[1], at[2], w[0], w[1], w[2]),
+      component(at[1], at[0], at[2], w[1], w[0], w[2]),
+      component(at[2], at[0], at[1], w[2], w[0], w[1]) };
   }
 
   // The largest interpolated value where the segment origin + t direction,

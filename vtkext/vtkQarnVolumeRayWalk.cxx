@@ -2,32 +2,28 @@
 
 #include <utility>
 
-bool vtkQarnVolumeRayWalk::Unproject(
-  const double ndcToIndex[16], double x, double y, double z, Vec3& point)
-{
-  const double* m = ndcToIndex;
-  double h[4];
-  for (int r = 0; r < 4; ++r)
-  {
-    h[r] = m[4 * r] * x + m[4 * r + 1] * y + m[4 * r + 2] * z + m[4 * r + 3];
-  }
-  if (h[3] == 0.0)
-  {
-    return false;
-  }
-  const double w = 1.0 / h[3];
-  point = { h[0] * w, h[1] * w, h[2] * w };
-  return true;
-}
-
 bool vtkQarnVolumeRayWalk::StartRay(
   const vtkQarnVolumeRayCastFrame& frame, double x, double y, vtkQarnVolumeRay& ray)
 {
-  Vec3 farPoint;
-  if (!Unproject(frame.NdcToIndex, x, y, -1.0, ray.Origin) ||
-    !Unproject(frame.NdcToIndex, x, y, 1.0, farPoint))
+  // The pixel's points on the near (z = -1) and far (z = 1) planes,
+  // homogeneous: they differ by twice the column of z.
+  const double* m = frame.NdcToIndex;
+  double h[4];
+  for (int r = 0; r < 4; ++r)
+  {
+    h[r] = m[4 * r] * x + m[4 * r + 1] * y + m[4 * r + 3];
+  }
+  const double wNear = h[3] - m[14], wFar = h[3] + m[14];
+  if (wNear == 0.0 || wFar == 0.0)
   {
     return false;
+  }
+  const double toNear = 1.0 / wNear, toFar = 1.0 / wFar;
+  Vec3 farPoint;
+  for (int a = 0; a < 3; ++a)
+  {
+    ray.Origin[a] = (h[a] - m[4 * a + 2]) * toNear;
+    farPoint[a] = (h[a] + m[4 * a + 2]) * toFar;
   }
   const Vec3& nearPoint = ray.Origin;
   ray.Direction = { farPoint[0] - nearPoint[0], farPoint[1] - nearPoint[1],
@@ -42,6 +38,7 @@ bool vtkQarnVolumeRayWalk::StartRay(
   // The part of the ray inside the volume's box.
   ray.Enter = 0.0;
   ray.Exit = 1.0;
+  ray.Inverse = { 0, 0, 0 };
   for (int a = 0; a < 3; ++a)
   {
     const double high = frame.Dims[a] - 1.0;
@@ -53,7 +50,7 @@ bool vtkQarnVolumeRayWalk::StartRay(
       }
       continue;
     }
-    const double inverse = 1.0 / direction[a];
+    const double inverse = ray.Inverse[a] = 1.0 / direction[a];
     double t0 = (0.0 - nearPoint[a]) * inverse;
     double t1 = (high - nearPoint[a]) * inverse;
     if (t0 > t1)

@@ -19,6 +19,8 @@ struct vtkQarnVolumeRay
 {
   vtkQarnVolumeCellMath::Vec3 Origin;
   vtkQarnVolumeCellMath::Vec3 Direction;
+  // 1 / Direction along each axis where it is not 0, else 0.
+  vtkQarnVolumeCellMath::Vec3 Inverse;
   double Enter;
   double Exit;
 
@@ -37,10 +39,6 @@ class vtkQarnVolumeRayWalk
 public:
   using Vec3 = vtkQarnVolumeCellMath::Vec3;
 
-  // The point (x, y, z) of normalised device coordinates in index space,
-  // through `ndcToIndex`; false at infinity.
-  static bool Unproject(const double ndcToIndex[16], double x, double y, double z, Vec3& point);
-
   // The ray through (x, y) in normalised device coordinates; false when it
   // misses the volume's box.
   static bool StartRay(
@@ -57,7 +55,18 @@ public:
   static void Walk(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
-    WalkLevel<-1, LeaveEarly>(frame, TopLevel, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    // Where the coarsest level is only a few boxes across, nearly every ray
+    // enters every box of it that it meets: its walk only adds a setup to
+    // each ray, and the walk starts a level down.
+    const int* top = frame.Levels[TopLevel].Counts;
+    if (std::max({ top[0], top[1], top[2] }) < 4)
+    {
+      WalkLevel<TopLevel - 1, -1, LeaveEarly>(frame, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    }
+    else
+    {
+      WalkLevel<TopLevel, -1, LeaveEarly>(frame, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+    }
   }
 
   // As Walk, down to the boxes of `Level`: calls box(t0, t1, nullptr) once
@@ -67,16 +76,16 @@ public:
   static void WalkBoxes(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Box& box)
   {
-    WalkLevel<Level, true>(frame, TopLevel, nullptr, ray, ray.Enter, ray.Exit, skip, box);
+    WalkLevel<TopLevel, Level, true>(frame, nullptr, ray, ray.Enter, ray.Exit, skip, box);
   }
 
-  // A grid walk (Amanatides and Woo) from tEnter to tExit through boxes of
-  // `size` cells, `counts` of them along each axis, calling
+  // A grid walk (Amanatides and Woo) along `ray` from tEnter to tExit
+  // through boxes of Size cells, `counts` of them along each axis, calling
   // visit(t0, t1, box) for each box it passes through, in order, until visit
   // returns false.
-  template <typename Visit>
-  static void WalkGrid(const Vec3& origin, const Vec3& direction, double tEnter, double tExit,
-    int size, const int counts[3], Visit& visit);
+  template <int Size, typename Visit>
+  static void WalkGrid(
+    const vtkQarnVolumeRay& ray, double tEnter, double tExit, const int counts[3], Visit& visit);
 
   // Casts the rays of `image`, a band of rows per task: for each pixel whose
   // ray meets the volume, castRay(cells, ray, pixel), where cells reads the
@@ -89,57 +98,73 @@ public:
 private:
   static constexpr int TopLevel = vtkQarnVolumeBlockRanges::NumberOfLevels - 1;
 
-  template <int Bottom, bool LeaveEarly, typename Skip, typename Cell>
-  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level, const float* outer,
+  // The edge in cells of the boxes of `level`, as the block ranges build
+  // them; -1 stands for the cells. Known when compiled, so that each
+  // level's walk multiplies by it.
+  static constexpr int LevelSize(int level)
+  {
+    return level < 0 ? 1
+      : level == 0   ? vtkQarnVolumeBlockRanges::BlockSize
+                     : vtkQarnVolumeBlockRanges::GroupSize * LevelSize(level - 1);
+  }
+
+  template <int Level, int Bottom, bool LeaveEarly, typename Skip, typename Cell>
+  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, const float* outer,
     const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell);
 };
 
-// Through the boxes of `level`, their range tested by `skip`, and into the
+// Through the boxes of Level, their range tested by `skip`, and into the
 // next finer level: down to the cells for a Bottom of -1, else each box of
 // level Bottom whole; `outer` is the range of the box being walked through,
 // tested again after each visit with LeaveEarly.
-template <int Bottom, bool LeaveEarly, typename Skip, typename Cell>
-bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, int level,
-  const float* outer, const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip,
-  Cell& cell)
+template <int Level, int Bottom, bool LeaveEarly, typename Skip, typename Cell>
+bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, const float* outer,
+  const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell)
 {
-  bool go = true;
-  auto goOn = [&] { return go && !(LeaveEarly && outer && skip(outer)); };
-  if (Bottom >= 0 && level < Bottom)
+  if constexpr (Bottom >= 0 && Level < Bottom)
   {
     return cell(tEnter, tExit, nullptr);
   }
-  if (level < 0)
+  else
   {
-    const int cellCounts[3] = { frame.Dims[0] - 1, frame.Dims[1] - 1, frame.Dims[2] - 1 };
-    auto visit = [&](double t0, double t1, const int box[3])
+    bool go = true;
+    auto goOn = [&] { return go && !(LeaveEarly && outer && skip(outer)); };
+    if constexpr (Level < 0)
     {
-      go = cell(t0, t1, box);
-      return goOn();
-    };
-    WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, 1, cellCounts, visit);
+      const int cellCounts[3] = { frame.Dims[0] - 1, frame.Dims[1] - 1, frame.Dims[2] - 1 };
+      auto visit = [&](double t0, double t1, const int box[3])
+      {
+        go = cell(t0, t1, box);
+        return goOn();
+      };
+      WalkGrid<1>(ray, tEnter, tExit, cellCounts, visit);
+    }
+    else
+    {
+      const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[Level];
+      auto visit = [&](double t0, double t1, const int box[3])
+      {
+        const float* range = l.GetRange(box);
+        if (!skip(range))
+        {
+          go = WalkLevel<Level - 1, Bottom, LeaveEarly>(frame, range, ray, t0, t1, skip, cell);
+        }
+        return goOn();
+      };
+      WalkGrid<LevelSize(Level)>(ray, tEnter, tExit, l.Counts, visit);
+    }
     return go;
   }
-  const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[level];
-  auto visit = [&](double t0, double t1, const int box[3])
-  {
-    const float* range = l.GetRange(box);
-    if (!skip(range))
-    {
-      go = WalkLevel<Bottom, LeaveEarly>(frame, level - 1, range, ray, t0, t1, skip, cell);
-    }
-    return goOn();
-  };
-  WalkGrid(ray.Origin, ray.Direction, tEnter, tExit, l.Size, l.Counts, visit);
-  return go;
 }
 
-template <typename Visit>
-void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, double tEnter,
-  double tExit, int size, const int counts[3], Visit& visit)
+template <int Size, typename Visit>
+void vtkQarnVolumeRayWalk::WalkGrid(
+  const vtkQarnVolumeRay& ray, double tEnter, double tExit, const int counts[3], Visit& visit)
 {
+  const Vec3& origin = ray.Origin;
+  const Vec3& direction = ray.Direction;
   const double tMid = tEnter + 1e-9 * (tExit - tEnter);
-  const double perSize = 1.0 / size;
+  constexpr double perSize = 1.0 / Size;
   int box[3];
   int step[3];
   double ahead[3];
@@ -147,7 +172,7 @@ void vtkQarnVolumeRayWalk::WalkGrid(const Vec3& origin, const Vec3& direction, d
   // Each crossing from the plane it lies on, not a sum of steps: a box's
   // walk and the walk of its finer boxes then meet at the same t.
   auto planeAt = [&](int a)
-  { return ((box[a] + ahead[a]) * static_cast<double>(size) - origin[a]) / direction[a]; };
+  { return ((box[a] + ahead[a]) * static_cast<double>(Size) - origin[a]) * ray.Inverse[a]; };
   for (int a = 0; a < 3; ++a)
   {
     const double p = origin[a] + tMid * direction[a];

@@ -144,6 +144,53 @@ TEST(CellMath, VolumeInterpolatesTrilinearlyInEveryCell)
   EXPECT_EQ(cells.Interpolate(far), image->GetScalarComponentAsDouble(4, 3, 2, 0));
 }
 
+TEST(CellMath, GradientIsCentralDifferencesInterpolatedTrilinearly)
+{
+  // Each voxel different and unsigned, so that a wrong stride, an edge voxel
+  // not repeated or a difference taken in the voxels' type shows.
+  const auto image = qarn::test::NewVolume({ 5, 4, 3 }, VTK_UNSIGNED_SHORT,
+    [](int x, int y, int z) { return 60000.0 - 3000.0 * x * x + 500.0 * y * z + 37.0 * x * y; });
+  const int* dims = image->GetDimensions();
+  const vtkQarnVolumeCells<unsigned short> cells(
+    static_cast<const unsigned short*>(image->GetScalarPointer()), dims);
+  auto voxel = [&](int x, int y, int z)
+  {
+    return image->GetScalarComponentAsDouble(std::clamp(x, 0, dims[0] - 1),
+      std::clamp(y, 0, dims[1] - 1), std::clamp(z, 0, dims[2] - 1), 0);
+  };
+  std::mt19937 random(19);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<Vec3> points{ { 0, 0, 0 }, { dims[0] - 1.0, dims[1] - 1.0, dims[2] - 1.0 },
+    { 0.25, dims[1] - 1.0, 0.5 } };
+  for (int i = 0; i < 300; ++i)
+  {
+    points.push_back(
+      { unit(random) * (dims[0] - 1), unit(random) * (dims[1] - 1), unit(random) * (dims[2] - 1) });
+  }
+  for (const Vec3& p : points)
+  {
+    int cell[3];
+    double w[3];
+    cells.Locate(p, cell, w);
+    for (int a = 0; a < 3; ++a)
+    {
+      Corners differences;
+      for (int corner = 0; corner < 8; ++corner)
+      {
+        int at[3] = { cell[0] + (corner & 1), cell[1] + ((corner >> 1) & 1),
+          cell[2] + ((corner >> 2) & 1) };
+        int before[3] = { at[0], at[1], at[2] };
+        ++at[a];
+        --before[a];
+        differences[corner] =
+          0.5 * (voxel(at[0], at[1], at[2]) - voxel(before[0], before[1], before[2]));
+      }
+      EXPECT_NEAR(cells.Gradient(p)[a], Trilinear(differences, { w[0], w[1], w[2] }), 1e-9)
+        << "axis " << a << " at " << p[0] << ", " << p[1] << ", " << p[2];
+    }
+  }
+}
+
 // The crossings of the iso-value along a segment, from the reference: the
 // trilinear interpolant sampled finely and, where the ray leaves its side,
 // bisected between the samples to 1e-12.
@@ -331,119 +378,130 @@ class RayWalk : public testing::TestWithParam<WalkDirection>
 {
 };
 
+// Volumes longer than a group of blocks along z, not a whole number of
+// blocks: one whose coarsest level is too few boxes across for the walk to
+// start on it, and one long enough that it does.
+const std::array<int, 3> WalkShapes[] = { { 21, 12, 140 }, { 21, 12, 270 } };
+
 TEST_P(RayWalk, VisitsContiguousCellsFromEntryToExit)
 {
   const Vec3 direction = GetParam().Direction;
-  // Longer than a group of blocks along z, not a whole number of blocks.
-  const std::array<int, 3> dims = { 21, 12, 140 };
-  WalkFrame w(dims, direction);
-  const vtkQarnVolumeRayCastFrame& frame = w.Frame;
-  int rays = 0;
-  for (int i = -15; i <= 15; ++i)
+  for (const std::array<int, 3>& dims : WalkShapes)
   {
-    for (int j = -15; j <= 15; ++j)
+    WalkFrame w(dims, direction);
+    const vtkQarnVolumeRayCastFrame& frame = w.Frame;
+    int rays = 0;
+    for (int i = -15; i <= 15; ++i)
     {
-      vtkQarnVolumeRay ray;
-      // Off the cells' faces, and through some of their edges and corners.
-      if (!vtkQarnVolumeRayWalk::StartRay(frame, i / 15.3, j / 14.1, ray))
+      for (int j = -15; j <= 15; ++j)
       {
-        continue;
-      }
-      ++rays;
-      const std::string where = "ray " + std::to_string(i) + ", " + std::to_string(j);
-      // Entry and exit on the box.
-      for (const double t : { ray.Enter, ray.Exit })
-      {
-        const Vec3 p = ray.At(t);
-        bool onFace = false;
-        for (int a = 0; a < 3; ++a)
-        {
-          EXPECT_GE(p[a], -1e-9) << where;
-          EXPECT_LE(p[a], dims[a] - 1 + 1e-9) << where;
-          onFace = onFace || std::abs(p[a]) < 1e-9 || std::abs(p[a] - (dims[a] - 1)) < 1e-9;
-        }
-        EXPECT_TRUE(onFace || t == 0.0 || t == 1.0) << where << " enters or leaves inside the box";
-      }
-
-      const auto visited = WalkCells(frame, ray, [](const float*) { return false; });
-      ASSERT_FALSE(visited.empty()) << where;
-      EXPECT_EQ(visited.front().T0, ray.Enter) << where;
-      EXPECT_EQ(visited.back().T1, ray.Exit) << where;
-      for (std::size_t k = 0; k < visited.size(); ++k)
-      {
-        const VisitedCell& v = visited[k];
-        EXPECT_LT(v.T0, v.T1) << where << ", cell " << k;
-        const Vec3 middle = ray.At(0.5 * (v.T0 + v.T1));
-        for (int a = 0; a < 3; ++a)
-        {
-          EXPECT_GE(middle[a], v.Cell[a] - 1e-9) << where << ", cell " << k << ", axis " << a;
-          EXPECT_LE(middle[a], v.Cell[a] + 1 + 1e-9) << where << ", cell " << k << ", axis " << a;
-        }
-        if (k == 0)
+        vtkQarnVolumeRay ray;
+        // Off the cells' faces, and through some of their edges and corners.
+        if (!vtkQarnVolumeRayWalk::StartRay(frame, i / 15.3, j / 14.1, ray))
         {
           continue;
         }
-        const VisitedCell& previous = visited[k - 1];
-        EXPECT_EQ(v.T0, previous.T1) << where << ", cell " << k;
-        // The next cell across a face, an edge or a corner, in the ray's
-        // way: a box's walk ends on its own faces, where the next box's
-        // walk takes over.
-        int moved = 0;
-        for (int a = 0; a < 3; ++a)
+        ++rays;
+        const std::string where = "volume of " + std::to_string(dims[2]) + " along z, ray " +
+          std::to_string(i) + ", " + std::to_string(j);
+        // Entry and exit on the box.
+        for (const double t : { ray.Enter, ray.Exit })
         {
-          const int step = v.Cell[a] - previous.Cell[a];
-          const int way = direction[a] > 0 ? 1 : (direction[a] < 0 ? -1 : 0);
-          EXPECT_TRUE(step == 0 || step == way) << where << ", cell " << k << ", axis " << a;
-          moved += step != 0;
+          const Vec3 p = ray.At(t);
+          bool onFace = false;
+          for (int a = 0; a < 3; ++a)
+          {
+            EXPECT_GE(p[a], -1e-9) << where;
+            EXPECT_LE(p[a], dims[a] - 1 + 1e-9) << where;
+            onFace = onFace || std::abs(p[a]) < 1e-9 || std::abs(p[a] - (dims[a] - 1)) < 1e-9;
+          }
+          EXPECT_TRUE(onFace || t == 0.0 || t == 1.0)
+            << where << " enters or leaves inside the box";
         }
-        EXPECT_GT(moved, 0) << where << ", cell " << k << " visited twice in a row";
+
+        const auto visited = WalkCells(frame, ray, [](const float*) { return false; });
+        ASSERT_FALSE(visited.empty()) << where;
+        EXPECT_EQ(visited.front().T0, ray.Enter) << where;
+        EXPECT_EQ(visited.back().T1, ray.Exit) << where;
+        for (std::size_t k = 0; k < visited.size(); ++k)
+        {
+          const VisitedCell& v = visited[k];
+          EXPECT_LT(v.T0, v.T1) << where << ", cell " << k;
+          const Vec3 middle = ray.At(0.5 * (v.T0 + v.T1));
+          for (int a = 0; a < 3; ++a)
+          {
+            EXPECT_GE(middle[a], v.Cell[a] - 1e-9) << where << ", cell " << k << ", axis " << a;
+            EXPECT_LE(middle[a], v.Cell[a] + 1 + 1e-9) << where << ", cell " << k << ", axis " << a;
+          }
+          if (k == 0)
+          {
+            continue;
+          }
+          const VisitedCell& previous = visited[k - 1];
+          EXPECT_EQ(v.T0, previous.T1) << where << ", cell " << k;
+          // The next cell across a face, an edge or a corner, in the ray's
+          // way: a box's walk ends on its own faces, where the next box's
+          // walk takes over.
+          int moved = 0;
+          for (int a = 0; a < 3; ++a)
+          {
+            const int step = v.Cell[a] - previous.Cell[a];
+            const int way = direction[a] > 0 ? 1 : (direction[a] < 0 ? -1 : 0);
+            EXPECT_TRUE(step == 0 || step == way) << where << ", cell " << k << ", axis " << a;
+            moved += step != 0;
+          }
+          EXPECT_GT(moved, 0) << where << ", cell " << k << " visited twice in a row";
+        }
       }
     }
+    EXPECT_GT(rays, 100) << "the rays must meet the volume";
   }
-  EXPECT_GT(rays, 200) << "the rays must meet the volume";
 }
 
 TEST_P(RayWalk, SkipsOnlyBoxesThatHoldNothing)
 {
   // One bright voxel on the border of blocks and of groups of blocks: every
   // cell that has it as a corner must be visited when empty boxes are skipped.
-  const std::array<int, 3> dims = { 21, 12, 140 };
   const Vec3 direction = GetParam().Direction;
-  WalkFrame w(
-    dims, direction, [](int x, int y, int z) { return x == 8 && y == 8 && z == 64 ? 1.0 : 0.0; });
-  int throughTheVoxel = 0;
-  for (int i = -40; i <= 40; ++i)
+  for (const std::array<int, 3>& dims : WalkShapes)
   {
-    for (int j = -40; j <= 40; ++j)
+    WalkFrame w(
+      dims, direction, [](int x, int y, int z) { return x == 8 && y == 8 && z == 64 ? 1.0 : 0.0; });
+    int throughTheVoxel = 0;
+    for (int i = -40; i <= 40; ++i)
     {
-      vtkQarnVolumeRay ray;
-      if (!vtkQarnVolumeRayWalk::StartRay(w.Frame, i / 40.3, j / 40.1, ray))
+      for (int j = -40; j <= 40; ++j)
       {
-        continue;
-      }
-      auto holdsVoxel = [](const VisitedCell& v)
-      {
-        return v.Cell[0] >= 7 && v.Cell[0] <= 8 && v.Cell[1] >= 7 && v.Cell[1] <= 8 &&
-          v.Cell[2] >= 63 && v.Cell[2] <= 64;
-      };
-      const auto all = WalkCells(w.Frame, ray, [](const float*) { return false; });
-      const auto kept = WalkCells(w.Frame, ray, [](const float* range) { return range[1] <= 0.0; });
-      for (const VisitedCell& v : all)
-      {
-        if (!holdsVoxel(v))
+        vtkQarnVolumeRay ray;
+        if (!vtkQarnVolumeRayWalk::StartRay(w.Frame, i / 40.3, j / 40.1, ray))
         {
           continue;
         }
-        ++throughTheVoxel;
-        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
-          [&](const VisitedCell& k) { return k.Cell == v.Cell && k.T0 == v.T0 && k.T1 == v.T1; }))
-          << "ray " << i << ", " << j << " skips cell " << v.Cell[0] << ", " << v.Cell[1] << ", "
-          << v.Cell[2];
+        auto holdsVoxel = [](const VisitedCell& v)
+        {
+          return v.Cell[0] >= 7 && v.Cell[0] <= 8 && v.Cell[1] >= 7 && v.Cell[1] <= 8 &&
+            v.Cell[2] >= 63 && v.Cell[2] <= 64;
+        };
+        const auto all = WalkCells(w.Frame, ray, [](const float*) { return false; });
+        const auto kept =
+          WalkCells(w.Frame, ray, [](const float* range) { return range[1] <= 0.0; });
+        for (const VisitedCell& v : all)
+        {
+          if (!holdsVoxel(v))
+          {
+            continue;
+          }
+          ++throughTheVoxel;
+          EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+            [&](const VisitedCell& k) { return k.Cell == v.Cell && k.T0 == v.T0 && k.T1 == v.T1; }))
+            << dims[2] << " along z, ray " << i << ", " << j << " skips cell " << v.Cell[0] << ", "
+            << v.Cell[1] << ", " << v.Cell[2];
+        }
+        EXPECT_LE(kept.size(), all.size());
       }
-      EXPECT_LE(kept.size(), all.size());
     }
+    EXPECT_GT(throughTheVoxel, 0) << "no ray passes by the voxel";
   }
-  EXPECT_GT(throughTheVoxel, 0) << "no ray passes by the voxel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, RayWalk,
