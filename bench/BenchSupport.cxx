@@ -412,17 +412,32 @@ void PrintRatio(const std::string& what, double ours, double theirs, double goal
     goal, ratio >= goal ? "ok" : "MISSED");
 }
 
-void PrintDragAndMemoryGoals(const std::string& ours)
+void PrintGoalTable(const std::string& title, const CaseLines& lines,
+  const std::vector<std::string>& volumes,
+  const std::function<void(const std::string& ours, const std::string& fixed)>& ratios)
 {
-  const double drag = FieldOf(ours, "drag");
-  std::printf("  %-44s %5.1f frames/s at distance %g to %g   goal >= 25 at <= 2  %s\n", "3 drag",
-    1.0 / drag, FieldOf(ours, "distance"), FieldOf(ours, "to"),
-    1.0 / drag >= 25.0 && FieldOf(ours, "to") <= 2.0 ? "ok" : "MISSED");
-  const double memory = FieldOf(ours, "memory");
-  const double volumeMiB = FieldOf(ours, "volume");
-  std::printf("  %-44s %7.1f MiB of %.1f MiB = 1/%.0f   goal <= 1/8  %s\n",
-    "5 memory drawing added", memory, volumeMiB, volumeMiB / std::max(memory, 0.01),
-    memory <= volumeMiB / 8.0 ? "ok" : "MISSED");
+  std::printf("\n%s\n", title.c_str());
+  for (const std::string& volume : volumes)
+  {
+    const auto ours = lines.find({ volume, "cpu" });
+    const auto fixed = lines.find({ volume, "fixed" });
+    if (ours == lines.end() || fixed == lines.end())
+    {
+      continue;
+    }
+    const std::string& a = ours->second;
+    std::printf(" %s\n", volume.c_str());
+    ratios(a, fixed->second);
+    const double drag = FieldOf(a, "drag");
+    std::printf("  %-44s %5.1f frames/s at distance %g to %g   goal >= 25 at <= 2  %s\n", "3 drag",
+      1.0 / drag, FieldOf(a, "distance"), FieldOf(a, "to"),
+      1.0 / drag >= 25.0 && FieldOf(a, "to") <= 2.0 ? "ok" : "MISSED");
+    const double memory = FieldOf(a, "memory");
+    const double volumeMiB = FieldOf(a, "volume");
+    std::printf("  %-44s %7.1f MiB of %.1f MiB = 1/%.0f   goal <= 1/8  %s\n",
+      "5 memory drawing added", memory, volumeMiB, volumeMiB / std::max(memory, 0.01),
+      memory <= volumeMiB / 8.0 ? "ok" : "MISSED");
+  }
 }
 
 double MedianTurnedFrameSeconds(ViewerWindow& window, int frames, double degrees, bool swing)

@@ -11,6 +11,7 @@
 #include <vtkSmartPointer.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -125,10 +126,14 @@ double FieldOf(const std::string& line, const std::string& word);
 // theirs / ours beside the goal's least ratio, with "ok" or "MISSED".
 void PrintRatio(const std::string& what, double ours, double theirs, double goal);
 
-// The rows of goals 3 (drag: 25 frames a second or more at sample distance
-// 2 or less) and 5 (the memory drawing adds: an eighth of V or less), read
-// from the result line of our caster.
-void PrintDragAndMemoryGoals(const std::string& ours);
+// A goal table: under `title`, for each volume that both our caster and
+// the fixed-point one drew, the rows that `ratios` prints from their result
+// lines, then those of goals 3 (drag: 25 frames a second or more at sample
+// distance 2 or less) and 5 (the memory drawing adds: an eighth of V or
+// less), read from our caster's line.
+void PrintGoalTable(const std::string& title, const CaseLines& lines,
+  const std::vector<std::string>& volumes,
+  const std::function<void(const std::string& ours, const std::string& fixed)>& ratios);
 
 // Median time of `frames` frames, each drawn after turning the camera by
 // `degrees` about the view up; with `swing`, every other turn goes back.

@@ -77,23 +77,16 @@ void PrintGoals(
   const char* title, const qarn::bench::CaseLines& lines, const std::vector<std::string>& volumes)
 {
   using qarn::bench::FieldOf;
-  std::printf("\nmip goals, %s: ours, fixed-point (s), fixed-point / ours\n", title);
-  for (const std::string& volume : volumes)
-  {
-    const auto ours = lines.find({ volume, "cpu" });
-    const auto fixed = lines.find({ volume, "fixed" });
-    if (ours == lines.end() || fixed == lines.end())
+  qarn::bench::PrintGoalTable(
+    std::string("mip goals, ") + title + ": ours, fixed-point (s), fixed-point / ours", lines,
+    volumes,
+    [](const std::string& a, const std::string& b)
     {
-      continue;
-    }
-    const std::string& a = ours->second;
-    const std::string& b = fixed->second;
-    std::printf(" %s\n", volume.c_str());
-    qarn::bench::PrintRatio(
-      "2 still frame, ray caster alone", FieldOf(a, "alone"), FieldOf(b, "alone"), 2.5);
-    qarn::bench::PrintRatio("2 still frame, window", FieldOf(a, "still"), FieldOf(b, "still"), 2.5);
-    qarn::bench::PrintDragAndMemoryGoals(a);
-  }
+      qarn::bench::PrintRatio(
+        "2 still frame, ray caster alone", FieldOf(a, "alone"), FieldOf(b, "alone"), 2.5);
+      qarn::bench::PrintRatio(
+        "2 still frame, window", FieldOf(a, "still"), FieldOf(b, "still"), 2.5);
+    });
 }
 }
 

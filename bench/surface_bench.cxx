@@ -100,27 +100,19 @@ int RunCase(qarn::RayCaster kind, const std::string& volume, const char* png)
 void PrintGoals(const qarn::bench::CaseLines& lines, const std::vector<std::string>& volumes)
 {
   using qarn::bench::FieldOf;
-  std::printf("\nsurface goals: ours, fixed-point step (s), fixed-point / ours\n");
-  for (const std::string& volume : volumes)
-  {
-    const auto ours = lines.find({ volume, "cpu" });
-    const auto fixed = lines.find({ volume, "fixed" });
-    if (ours == lines.end() || fixed == lines.end())
+  qarn::bench::PrintGoalTable("surface goals: ours, fixed-point step (s), fixed-point / ours",
+    lines, volumes,
+    [](const std::string& a, const std::string& b)
     {
-      continue;
-    }
-    const std::string& a = ours->second;
-    const std::string& b = fixed->second;
-    std::printf(" %s\n", volume.c_str());
-    qarn::bench::PrintRatio(
-      "1 still frame, ray caster alone", FieldOf(a, "alone"), FieldOf(b, "alone"), 4.0);
-    qarn::bench::PrintRatio(
-      "1 iso step to frame, ray caster alone", FieldOf(a, "keyalone"), FieldOf(b, "keyalone"), 4.0);
-    qarn::bench::PrintRatio("1 still frame, window", FieldOf(a, "still"), FieldOf(b, "still"), 4.0);
-    qarn::bench::PrintRatio(
-      "1 key press to frame, window", FieldOf(a, "key"), FieldOf(b, "key"), 4.0);
-    qarn::bench::PrintDragAndMemoryGoals(a);
-  }
+      qarn::bench::PrintRatio(
+        "1 still frame, ray caster alone", FieldOf(a, "alone"), FieldOf(b, "alone"), 4.0);
+      qarn::bench::PrintRatio("1 iso step to frame, ray caster alone", FieldOf(a, "keyalone"),
+        FieldOf(b, "keyalone"), 4.0);
+      qarn::bench::PrintRatio(
+        "1 still frame, window", FieldOf(a, "still"), FieldOf(b, "still"), 4.0);
+      qarn::bench::PrintRatio(
+        "1 key press to frame, window", FieldOf(a, "key"), FieldOf(b, "key"), 4.0);
+    });
 }
 }
 
