@@ -79,9 +79,18 @@ bool vtkQarnIsosurfaceRayFunction::Prepare(vtkVolumeProperty* property, vtkRende
 }
 
 void vtkQarnIsosurfaceRayFunction::CastRays(
-  const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image) const
+  const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image)
 {
+  // Before its first block that holds the iso-value, a ray meets only blocks
+  // wholly on one side of it, and the same side throughout: neighbouring
+  // blocks share the voxels of their common faces. The walk would skip them
+  // all, so it starts at that block. A value that is not a number keeps
+  // every block, as the walk does.
+  const double iso = this->IsoValue;
+  auto holdsIso = [iso](const float* range) { return !(range[0] > iso) && !(range[1] < iso); };
+  const bool started = this->Starts.Build(frame, image, holdsIso);
   vtkQarnVolumeRayWalk::CastRays(frame, input->GetScalarPointer(), input->GetScalarType(), image,
+    started ? &this->Starts : nullptr,
     [&](const auto& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel)
     { this->CastRay(frame, cells, ray, pixel); });
 }

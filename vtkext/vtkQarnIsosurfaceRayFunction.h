@@ -1,6 +1,7 @@
 #ifndef vtkQarnIsosurfaceRayFunction_h
 #define vtkQarnIsosurfaceRayFunction_h
 
+#include "vtkQarnRayStartImage.h"
 #include "vtkQarnVolumeCellMath.h"
 
 class vtkImageData;
@@ -28,7 +29,7 @@ public:
 
   // Casts the rays of `image` through `input`, an image of integer scalars.
   void CastRays(
-    const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image) const;
+    const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image);
 
 private:
   template <typename T>
@@ -50,6 +51,8 @@ private:
   double LightDiffuse[3] = { 0, 0, 0 };
   double LightSpecular[3] = { 0, 0, 0 };
   bool TwoSidedLighting = false;
+  // Where each ray can first meet a block that holds the iso-value.
+  vtkQarnRayStartImage Starts;
 };
 
 #endif

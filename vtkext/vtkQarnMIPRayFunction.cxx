@@ -217,7 +217,7 @@ void vtkQarnMIPRayFunction::CastRays(
   const unsigned char* first = image.GetImage();
   const long columns = image.GetImageInUseSize()[0];
   const void* voxels = input->GetScalarPointer();
-  vtkQarnVolumeRayWalk::CastRays(frame, voxels, input->GetScalarType(), image,
+  vtkQarnVolumeRayWalk::CastRays(frame, voxels, input->GetScalarType(), image, nullptr,
     [&](const auto& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel)
     {
       vtkQarnMIPNeighbour& n = Neighbour;

@@ -60,5 +60,6 @@ bool vtkQarnVolumeRayWalk::StartRay(
     ray.Enter = std::max(ray.Enter, t0);
     ray.Exit = std::min(ray.Exit, t1);
   }
+  ray.Start = ray.Enter;
   return ray.Enter < ray.Exit;
 }

@@ -2,6 +2,7 @@
 #define vtkQarnVolumeRayWalk_h
 
 #include "vtkQarnRayCastImage.h"
+#include "vtkQarnRayStartImage.h"
 #include "vtkQarnVolumeCellMath.h"
 #include "vtkQarnVolumeRayCastFrame.h"
 
@@ -23,6 +24,9 @@ struct vtkQarnVolumeRay
   vtkQarnVolumeCellMath::Vec3 Inverse;
   double Enter;
   double Exit;
+  // Where the walk begins: Enter, or later where no box before it can
+  // change what the ray shows.
+  double Start;
 
   vtkQarnVolumeCellMath::Vec3 At(double t) const
   {
@@ -61,11 +65,11 @@ public:
     const int* top = frame.Levels[TopLevel].Counts;
     if (std::max({ top[0], top[1], top[2] }) < 4)
     {
-      WalkLevel<TopLevel - 1, -1, LeaveEarly>(frame, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+      WalkLevel<TopLevel - 1, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.Exit, skip, cell);
     }
     else
     {
-      WalkLevel<TopLevel, -1, LeaveEarly>(frame, nullptr, ray, ray.Enter, ray.Exit, skip, cell);
+      WalkLevel<TopLevel, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.Exit, skip, cell);
     }
   }
 
@@ -76,7 +80,7 @@ public:
   static void WalkBoxes(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Box& box)
   {
-    WalkLevel<TopLevel, Level, true>(frame, nullptr, ray, ray.Enter, ray.Exit, skip, box);
+    WalkLevel<TopLevel, Level, true>(frame, nullptr, ray, ray.Start, ray.Exit, skip, box);
   }
 
   // A grid walk (Amanatides and Woo) along `ray` from tEnter to tExit
@@ -89,11 +93,12 @@ public:
 
   // Casts the rays of `image`, a band of rows per task: for each pixel whose
   // ray meets the volume, castRay(cells, ray, pixel), where cells reads the
-  // input's voxels in their own type. False, casting nothing, when the
-  // scalar type is not an integer one.
+  // input's voxels in their own type. With `starts`, only the rays that
+  // meet a kept block, each from its start. False, casting nothing, when
+  // the scalar type is not an integer one.
   template <typename CastRay>
   static bool CastRays(const vtkQarnVolumeRayCastFrame& frame, const void* voxels, int scalarType,
-    vtkQarnRayCastImage& image, const CastRay& castRay);
+    vtkQarnRayCastImage& image, const vtkQarnRayStartImage* starts, const CastRay& castRay);
 
 private:
   static constexpr int TopLevel = vtkQarnVolumeBlockRanges::NumberOfLevels - 1;
@@ -206,7 +211,8 @@ void vtkQarnVolumeRayWalk::WalkGrid(
 
 template <typename CastRay>
 bool vtkQarnVolumeRayWalk::CastRays(const vtkQarnVolumeRayCastFrame& frame, const void* voxels,
-  int scalarType, vtkQarnRayCastImage& image, const CastRay& castRay)
+  int scalarType, vtkQarnRayCastImage& image, const vtkQarnRayStartImage* starts,
+  const CastRay& castRay)
 {
   return vtkQarnDispatchIntegerType(scalarType,
     [&](auto* typed)
@@ -221,12 +227,21 @@ bool vtkQarnVolumeRayWalk::CastRays(const vtkQarnVolumeRayCastFrame& frame, cons
           {
             for (int column = 0; column < columns; ++column)
             {
+              const double start = starts ? starts->GetStart(column, row) : 0.0;
+              if (start == std::numeric_limits<double>::infinity())
+              {
+                continue;
+              }
               double x, y;
               image.GetPixelCentre(column, row, x, y);
               vtkQarnVolumeRay ray;
               if (StartRay(frame, x, y, ray))
               {
-                castRay(cells, ray, image.GetPixel(column, row));
+                ray.Start = std::max(ray.Enter, start);
+                if (ray.Start < ray.Exit)
+                {
+                  castRay(cells, ray, image.GetPixel(column, row));
+                }
               }
             }
           }

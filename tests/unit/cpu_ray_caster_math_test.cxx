@@ -6,15 +6,19 @@
 // nothing of.
 #include "Volumes.h"
 #include "vtkQarnCPUVolumeRayCastMapper.h"
+#include "vtkQarnRayCastImage.h"
+#include "vtkQarnRayStartImage.h"
 #include "vtkQarnVolumeBlockRanges.h"
 #include "vtkQarnVolumeCellMath.h"
 #include "vtkQarnVolumeRayCastFrame.h"
 #include "vtkQarnVolumeRayWalk.h"
 
 #include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkContourValues.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkRenderer.h>
@@ -28,6 +32,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -511,6 +516,162 @@ INSTANTIATE_TEST_SUITE_P(Directions, RayWalk,
     WalkDirection{ "Oblique", { 0.3, -0.7, 0.5 } },
     WalkDirection{ "ObliqueMinus", { -0.45, 0.2, -0.9 } }),
   [](const testing::TestParamInfo<WalkDirection>& info) { return info.param.Name; });
+}
+
+namespace
+{
+// A view of `image` through a real camera, as the mapper sets its frame up
+// from the renderer's: looking at the volume's centre from `from`, at
+// `distance` times its radius, the near plane `near` radii before the
+// centre.
+struct StartView
+{
+  const char* Name;
+  bool Parallel;
+  Vec3 From;
+  double Distance;
+  double Near;
+  int SampleDistance;
+};
+
+void PrintTo(const StartView& view, std::ostream* out)
+{
+  *out << view.Name;
+}
+
+void SetCameraView(vtkQarnVolumeRayCastFrame& frame, vtkImageData* image, const StartView& view,
+  int width, int height)
+{
+  double bounds[6];
+  image->GetBounds(bounds);
+  const Vec3 centre{ 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]),
+    0.5 * (bounds[4] + bounds[5]) };
+  const double radius =
+    0.5 * std::hypot(bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4]);
+  const Vec3 from = vtkQarnVolumeCellMath::Normalized(view.From);
+  vtkNew<vtkCamera> camera;
+  camera->SetFocalPoint(centre[0], centre[1], centre[2]);
+  const double d = view.Distance * radius;
+  camera->SetPosition(centre[0] + d * from[0], centre[1] + d * from[1], centre[2] + d * from[2]);
+  camera->SetViewUp(std::abs(from[2]) < 0.9 ? 0 : 1, 0, std::abs(from[2]) < 0.9 ? 1 : 0);
+  camera->SetParallelProjection(view.Parallel);
+  camera->SetParallelScale(0.8 * radius);
+  camera->SetViewAngle(30);
+  camera->SetClippingRange(std::max(0.05 * radius, d - view.Near * radius), d + 1.2 * radius);
+  vtkMatrix4x4* worldToNdc =
+    camera->GetCompositeProjectionTransformMatrix(double(width) / height, -1, 1);
+  vtkNew<vtkMatrix4x4> indexToWorld;
+  for (int a = 0; a < 3; ++a)
+  {
+    indexToWorld->SetElement(a, a, image->GetSpacing()[a]);
+    indexToWorld->SetElement(a, 3, image->GetOrigin()[a]);
+  }
+  vtkNew<vtkMatrix4x4> indexToNdc, ndcToIndex;
+  vtkMatrix4x4::Multiply4x4(worldToNdc, indexToWorld, indexToNdc);
+  vtkMatrix4x4::Invert(indexToNdc, ndcToIndex);
+  std::copy(&indexToNdc->Element[0][0], &indexToNdc->Element[0][0] + 16, frame.IndexToNdc);
+  std::copy(&ndcToIndex->Element[0][0], &ndcToIndex->Element[0][0] + 16, frame.NdcToIndex);
+}
+
+class RayStarts : public testing::TestWithParam<StartView>
+{
+};
+
+TEST_P(RayStarts, NoRayMeetsAKeptBlockBeforeItsStart)
+{
+  // A hollow shell cut by the volume's faces, a voxel alone in a corner, on
+  // anisotropic voxels: against the first block that holds the iso-value
+  // along each ray, found by walking every block.
+  const StartView& view = GetParam();
+  vtkSmartPointer<vtkImageData> image = qarn::test::NewVolume({ 40, 36, 30 }, VTK_UNSIGNED_CHAR,
+    [](int x, int y, int z)
+    {
+      const double r = std::hypot(x - 20.0, y - 18.0, 2.0 * (z - 5.0));
+      return (r > 9.0 && r < 12.0) || (x == 39 && y == 0 && z == 29) ? 200.0 : 0.0;
+    });
+  image->SetSpacing(1.0, 0.8, 2.0);
+  vtkQarnVolumeBlockRanges ranges;
+  ranges.Update(image);
+  vtkQarnVolumeRayCastFrame frame;
+  frame.SetVolume(image, ranges);
+  const int width = 90, height = 70;
+  SetCameraView(frame, image, view, width, height);
+  double box[4];
+  ASSERT_TRUE(frame.GetProjectedBox(width, height, box));
+  vtkQarnRayCastImage rays;
+  rays.Allocate(width, height, view.SampleDistance, box);
+  const double iso = 100.0;
+  auto holdsIso = [iso](const float* range) { return !(range[0] > iso) && !(range[1] < iso); };
+  vtkQarnRayStartImage starts;
+  ASSERT_TRUE(starts.Build(frame, rays, holdsIso));
+
+  int meeting = 0, missing = 0, movedOn = 0;
+  for (int row = 0; row < rays.GetImageInUseSize()[1]; ++row)
+  {
+    for (int column = 0; column < rays.GetImageInUseSize()[0]; ++column)
+    {
+      double x, y;
+      rays.GetPixelCentre(column, row, x, y);
+      vtkQarnVolumeRay ray;
+      if (!vtkQarnVolumeRayWalk::StartRay(frame, x, y, ray))
+      {
+        continue;
+      }
+      double first = std::numeric_limits<double>::infinity();
+      auto visit = [&](double t0, double, const int block[3])
+      {
+        if (holdsIso(frame.Levels[0].GetRange(block)))
+        {
+          first = t0;
+          return false;
+        }
+        return true;
+      };
+      vtkQarnVolumeRayWalk::WalkGrid<vtkQarnVolumeBlockRanges::BlockSize>(
+        ray, ray.Enter, ray.Exit, frame.Levels[0].Counts, visit);
+      const double start = starts.GetStart(column, row);
+      if (std::isinf(first))
+      {
+        ++missing;
+        continue;
+      }
+      ++meeting;
+      EXPECT_LE(start, first) << "pixel " << column << ", " << row;
+      movedOn += start > ray.Enter + 0.01 * (ray.Exit - ray.Enter);
+    }
+  }
+  // Rays that meet nothing and rays that start well inside the volume, so
+  // that both ways the start can go wrong are tried.
+  EXPECT_GT(meeting, 50);
+  EXPECT_GT(missing, 50);
+  EXPECT_GT(movedOn, meeting / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RayStarts,
+  testing::Values(StartView{ "ObliquePerspective", false, { 0.6, -0.5, 0.7 }, 3.0, 1.2, 1 },
+    StartView{ "ObliquePerspectiveCoarse", false, { -0.3, 0.8, -0.4 }, 2.5, 1.2, 3 },
+    StartView{ "NearPlaneInsideTheVolume", false, { 0.2, 0.3, 1.0 }, 1.5, 0.4, 1 },
+    StartView{ "ParallelAlongZ", true, { 0, 0, 1 }, 3.0, 1.2, 1 },
+    StartView{ "ParallelOblique", true, { -0.7, -0.6, 0.4 }, 2.0, 1.2, 2 }),
+  [](const testing::TestParamInfo<StartView>& info) { return info.param.Name; });
+
+TEST(RayStarts, RefusedWhereTheVolumeReachesBehindTheEye)
+{
+  vtkSmartPointer<vtkImageData> image =
+    qarn::test::NewVolume({ 20, 20, 20 }, VTK_UNSIGNED_CHAR, [](int, int, int) { return 200.0; });
+  vtkQarnVolumeBlockRanges ranges;
+  ranges.Update(image);
+  vtkQarnVolumeRayCastFrame frame;
+  frame.SetVolume(image, ranges);
+  SetCameraView(frame, image, StartView{ "Inside", false, { 0.3, 0.2, 1.0 }, 0.2, 1.2, 1 }, 40, 30);
+  double box[4];
+  ASSERT_TRUE(frame.GetProjectedBox(40, 30, box));
+  vtkQarnRayCastImage rays;
+  rays.Allocate(40, 30, 1, box);
+  auto keepAll = [](const float*) { return true; };
+  vtkQarnRayStartImage starts;
+  EXPECT_FALSE(starts.Build(frame, rays, keepAll));
+}
 }
 
 namespace
