@@ -59,6 +59,14 @@ public:
   static void Walk(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
+    // A ray that starts later than its entry starts next to a block that
+    // matters, and most often ends near it: there the coarser levels would
+    // only add their setups, so it walks the blocks.
+    if (ray.Start > ray.Enter)
+    {
+      WalkLevel<0, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.Exit, skip, cell);
+      return;
+    }
     // Where the coarsest level is only a few boxes across, nearly every ray
     // enters every box of it that it meets: its walk only adds a setup to
     // each ray, and the walk starts a level down.

@@ -509,6 +509,58 @@ TEST_P(RayWalk, SkipsOnlyBoxesThatHoldNothing)
   }
 }
 
+TEST_P(RayWalk, FromALaterStartVisitsTheCellsAfterIt)
+{
+  // A ray started inside the volume walks the blocks, not the groups: past
+  // its start it must visit what the walk from its entry visits, at the same
+  // t, with empty boxes skipped or not.
+  const Vec3 direction = GetParam().Direction;
+  for (const std::array<int, 3>& dims : WalkShapes)
+  {
+    WalkFrame w(dims, direction,
+      [](int x, int y, int z) { return (x == 8 && y == 8 && z == 64) || z == 130 ? 1.0 : 0.0; });
+    int compared = 0;
+    for (int i = -30; i <= 30; i += 3)
+    {
+      for (int j = -30; j <= 30; j += 3)
+      {
+        vtkQarnVolumeRay ray;
+        if (!vtkQarnVolumeRayWalk::StartRay(w.Frame, i / 30.3, j / 30.1, ray))
+        {
+          continue;
+        }
+        for (const auto& skip :
+          std::vector<std::function<bool(const float*)>>{
+            [](const float*) { return false; }, [](const float* r) { return r[1] <= 0.0; } })
+        {
+          const auto all = WalkCells(w.Frame, ray, skip);
+          vtkQarnVolumeRay later = ray;
+          later.Start = ray.Enter + 0.37 * (ray.Exit - ray.Enter);
+          const auto walked = WalkCells(w.Frame, later, skip);
+          std::vector<VisitedCell> expected;
+          for (const VisitedCell& v : all)
+          {
+            if (v.T1 > later.Start)
+            {
+              expected.push_back({ std::max(v.T0, later.Start), v.T1, v.Cell });
+            }
+          }
+          ASSERT_EQ(walked.size(), expected.size())
+            << dims[2] << " along z, ray " << i << ", " << j;
+          for (std::size_t k = 0; k < walked.size(); ++k)
+          {
+            EXPECT_EQ(walked[k].Cell, expected[k].Cell) << "cell " << k;
+            EXPECT_EQ(walked[k].T0, expected[k].T0) << "cell " << k;
+            EXPECT_EQ(walked[k].T1, expected[k].T1) << "cell " << k;
+          }
+          compared += !walked.empty();
+        }
+      }
+    }
+    EXPECT_GT(compared, 20);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Directions, RayWalk,
   testing::Values(WalkDirection{ "PlusX", { 1, 0, 0 } }, WalkDirection{ "MinusY", { 0, -1, 0 } },
     WalkDirection{ "PlusZ", { 0, 0, 1 } }, WalkDirection{ "MinusZ", { 0, 0, -1 } },
