@@ -2,9 +2,7 @@
 
 #include "vtkQarnRayCastImage.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <limits>
 
 bool vtkQarnRayStartImage::Prepare(
@@ -15,7 +13,7 @@ bool vtkQarnRayStartImage::Prepare(
   // the camera's perspective and parallel projections, t is the same affine
   // function of the point for every ray: (z + w) in clip coordinates over
   // twice the far plane's w. Its least value over a block is then at a
-  // corner.
+  // corner, the same corner for every block.
   const double* back = frame.NdcToIndex;
   const double farW = back[14] + back[15];
   if (!(farW > 0.0) || std::abs(back[12]) + std::abs(back[13]) > 1e-12 * farW)
@@ -27,18 +25,38 @@ bool vtkQarnRayStartImage::Prepare(
   {
     this->ToClip[c] = m[c];
     this->ToClip[4 + c] = m[4 + c];
-    this->ToClip[8 + c] = m[8 + c] + m[12 + c];
+    this->ToClip[8 + c] = m[12 + c];
+    this->ToClip[12 + c] = m[8 + c] + m[12 + c];
   }
   this->TScale = 0.5 * farW;
+  // Every block is taken whole, those on the volume's far faces too: their
+  // corners past the volume must lie before the eye.
+  constexpr int size = vtkQarnVolumeBlockRanges::BlockSize;
+  const int* blocks = frame.Levels[0].Counts;
+  const double* w = this->ToClip + 8;
   for (int corner = 0; corner < 8; ++corner)
   {
-    const double p[3] = { (corner & 1) ? frame.Dims[0] - 1.0 : 0.0,
-      (corner & 2) ? frame.Dims[1] - 1.0 : 0.0, (corner & 4) ? frame.Dims[2] - 1.0 : 0.0 };
-    if (!(m[12] * p[0] + m[13] * p[1] + m[14] * p[2] + m[15] > 0.0))
+    const double p[3] = { (corner & 1) ? blocks[0] * size : 0.0,
+      (corner & 2) ? blocks[1] * size : 0.0, (corner & 4) ? blocks[2] * size : 0.0 };
+    if (!(w[0] * p[0] + w[1] * p[1] + w[2] * p[2] + w[3] > 0.0))
     {
       return false;
     }
   }
+  this->NearestOffset = 0.0;
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    const double d[3] = { (corner & 1) ? size : 0.0, (corner & 2) ? size : 0.0,
+      (corner & 4) ? size : 0.0 };
+    for (int r = 0; r < 3; ++r)
+    {
+      const double* row = this->ToClip + 4 * r;
+      this->CornerOffsets[corner][r] = row[0] * d[0] + row[1] * d[1] + row[2] * d[2];
+    }
+    const double* zw = this->ToClip + 12;
+    this->NearestOffset = std::min(this->NearestOffset, zw[0] * d[0] + zw[1] * d[1] + zw[2] * d[2]);
+  }
+
   // Pixel centres at whole numbers: pixel (c, r) at (c, r).
   this->Pixels[0] = image.GetImageInUseSize()[0];
   this->Pixels[1] = image.GetImageInUseSize()[1];
@@ -50,63 +68,78 @@ bool vtkQarnRayStartImage::Prepare(
   this->PixelOrigin[1] = y0;
   this->Tiles[0] = (this->Pixels[0] + TileSize - 1) / TileSize;
   this->Tiles[1] = (this->Pixels[1] + TileSize - 1) / TileSize;
-  this->Starts.assign(static_cast<std::size_t>(this->Tiles[0]) * this->Tiles[1],
-    std::numeric_limits<float>::infinity());
+  const long tiles = static_cast<long>(this->Tiles[0]) * this->Tiles[1];
+  if (tiles > this->Capacity)
+  {
+    this->Starts = std::make_unique<std::atomic<std::uint32_t>[]>(tiles);
+    this->Capacity = tiles;
+  }
+  const float none = std::numeric_limits<float>::infinity();
+  std::uint32_t noneBits;
+  std::memcpy(&noneBits, &none, sizeof noneBits);
+  for (long i = 0; i < tiles; ++i)
+  {
+    this->Starts[i].store(noneBits, std::memory_order_relaxed);
+  }
   return true;
 }
 
-void vtkQarnRayStartImage::Project(const vtkQarnVolumeRayCastFrame& frame, const int block[3])
+void vtkQarnRayStartImage::Project(const int block[3])
 {
-  const int size = vtkQarnVolumeBlockRanges::BlockSize;
-  double lo[3], hi[3];
-  for (int a = 0; a < 3; ++a)
+  constexpr int size = vtkQarnVolumeBlockRanges::BlockSize;
+  const double lo[3] = { static_cast<double>(block[0] * size), static_cast<double>(block[1] * size),
+    static_cast<double>(block[2] * size) };
+  double first[4];
+  for (int r = 0; r < 4; ++r)
   {
-    lo[a] = block[a] * size;
-    hi[a] = std::min(lo[a] + size, frame.Dims[a] - 1.0);
+    const double* row = this->ToClip + 4 * r;
+    first[r] = row[0] * lo[0] + row[1] * lo[1] + row[2] * lo[2] + row[3];
   }
-  const double* m = this->ToClip;
-  const double* w = frame.IndexToNdc + 12;
-  double u0 = std::numeric_limits<double>::infinity(), u1 = -u0;
-  double v0 = u0, v1 = -u0;
-  double t = u0;
-  for (int corner = 0; corner < 8; ++corner)
+  double x0 = std::numeric_limits<double>::infinity(), x1 = -x0;
+  double y0 = x0, y1 = -x0;
+  for (const double* offset : this->CornerOffsets)
   {
-    const double p[3] = { (corner & 1) ? hi[0] : lo[0], (corner & 2) ? hi[1] : lo[1],
-      (corner & 4) ? hi[2] : lo[2] };
-    const double hx = m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3];
-    const double hy = m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7];
-    const double hzw = m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11];
-    const double hw = w[0] * p[0] + w[1] * p[1] + w[2] * p[2] + w[3];
-    const double u = (hx / hw - this->PixelOrigin[0]) * this->PixelScale[0] - 0.5;
-    const double v = (hy / hw - this->PixelOrigin[1]) * this->PixelScale[1] - 0.5;
-    u0 = std::min(u0, u);
-    u1 = std::max(u1, u);
-    v0 = std::min(v0, v);
-    v1 = std::max(v1, v);
-    t = std::min(t, hzw * this->TScale);
+    const double toNdc = 1.0 / (first[2] + offset[2]);
+    const double x = (first[0] + offset[0]) * toNdc;
+    const double y = (first[1] + offset[1]) * toNdc;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
   }
-  // The pixels whose centres lie over the block's corners' rectangle, with
-  // room for the rounding of both; the start a little before the block, so
-  // that a walk from it enters the block across its face.
+  // The pixels whose centres lie over the corners' rectangle, with room for
+  // the rounding of both; the start a little before the block, so that a
+  // walk from it enters the block across its face.
   constexpr double slack = 1e-6;
-  auto first = [](double p, int pixels)
+  auto firstPixel = [](double p, int pixels)
   { return static_cast<int>(std::ceil(std::clamp(p - slack, 0.0, double(pixels)))); };
-  auto last = [](double p, int pixels)
+  auto lastPixel = [](double p, int pixels)
   { return static_cast<int>(std::floor(std::clamp(p + slack, -1.0, pixels - 1.0))); };
-  const int c0 = first(u0, this->Pixels[0]), c1 = last(u1, this->Pixels[0]);
-  const int r0 = first(v0, this->Pixels[1]), r1 = last(v1, this->Pixels[1]);
+  auto toPixel = [this](int axis, double ndc)
+  { return (ndc - this->PixelOrigin[axis]) * this->PixelScale[axis] - 0.5; };
+  const int c0 = firstPixel(toPixel(0, x0), this->Pixels[0]);
+  const int c1 = lastPixel(toPixel(0, x1), this->Pixels[0]);
+  const int r0 = firstPixel(toPixel(1, y0), this->Pixels[1]);
+  const int r1 = lastPixel(toPixel(1, y1), this->Pixels[1]);
   if (c0 > c1 || r0 > r1)
   {
     return;
   }
-  const float start =
-    std::nextafter(static_cast<float>(t - slack), -std::numeric_limits<float>::infinity());
+  const double t = (first[3] + this->NearestOffset) * this->TScale;
+  const float start = std::max(
+    std::nextafter(static_cast<float>(t - slack), -std::numeric_limits<float>::infinity()), 0.0f);
+  std::uint32_t bits;
+  std::memcpy(&bits, &start, sizeof bits);
   for (int row = r0 / TileSize; row <= r1 / TileSize; ++row)
   {
-    float* tile = this->Starts.data() + static_cast<std::size_t>(row) * this->Tiles[0];
+    std::atomic<std::uint32_t>* tile = this->Starts.get() + static_cast<long>(row) * this->Tiles[0];
     for (int column = c0 / TileSize; column <= c1 / TileSize; ++column)
     {
-      tile[column] = std::min(tile[column], start);
+      std::uint32_t old = tile[column].load(std::memory_order_relaxed);
+      while (
+        bits < old && !tile[column].compare_exchange_weak(old, bits, std::memory_order_relaxed))
+      {
+      }
     }
   }
 }

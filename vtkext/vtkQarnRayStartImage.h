@@ -4,8 +4,13 @@
 #include "vtkQarnVolumeBlockRanges.h"
 #include "vtkQarnVolumeRayCastFrame.h"
 
+#include <vtkSMPTools.h>
+
 #include <algorithm>
-#include <vector>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 class vtkQarnRayCastImage;
 
@@ -21,42 +26,58 @@ public:
   static constexpr int TileSize = 2;
 
   // Projects the blocks whose range keep(range) keeps, found through the
-  // groups, which keep must keep wherever it keeps one of their blocks.
-  // False, with no start for any ray, where a corner of the volume lies
-  // behind the eye or the view is not one of the camera's projections.
+  // groups, which keep must keep wherever it keeps one of their blocks; the
+  // groups of the coarsest level in parallel. False, with no start for any
+  // ray, where the blocks reach behind the eye or the view is not one of the
+  // camera's projections.
   template <typename Keep>
-  bool Build(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnRayCastImage& image, Keep& keep);
+  bool Build(
+    const vtkQarnVolumeRayCastFrame& frame, const vtkQarnRayCastImage& image, const Keep& keep);
 
   // The t from which the ray of pixel (column, row) can meet a kept block,
-  // at or a little before the nearest; infinity where it meets none.
+  // at or a little before the nearest, and not below 0; infinity where it
+  // meets none.
   double GetStart(int column, int row) const
   {
-    return this->Starts[(row / TileSize) * this->Tiles[0] + column / TileSize];
+    const std::uint32_t bits =
+      this->Starts[(row / TileSize) * this->Tiles[0] + column / TileSize].load(
+        std::memory_order_relaxed);
+    float start;
+    std::memcpy(&start, &bits, sizeof start);
+    return start;
   }
 
 private:
   // Sets the view up for Project; false where it cannot be projected.
   bool Prepare(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnRayCastImage& image);
   // Lowers the start of the tiles over `block` to its nearest depth.
-  void Project(const vtkQarnVolumeRayCastFrame& frame, const int block[3]);
+  void Project(const int block[3]);
 
   template <int Level, typename Keep>
-  void Visit(const vtkQarnVolumeRayCastFrame& frame, const int group[3], Keep& keep);
+  void Visit(const vtkQarnVolumeRayCastFrame& frame, const int group[3], const Keep& keep);
 
   int Tiles[2] = { 0, 0 };
-  std::vector<float> Starts;
-  // Index space to clip coordinates, rows x, y and z + w; image pixels per
-  // normalised device unit and the image's corner; t per unit of z + w.
-  double ToClip[12] = {};
+  // Each tile's start, a float that is not negative, as its bits: those of
+  // such floats order as the floats do, so that one compare-and-swap lowers
+  // a start that several threads may lower at once.
+  std::unique_ptr<std::atomic<std::uint32_t>[]> Starts;
+  long Capacity = 0;
+  // Index space to clip coordinates, rows x, y, w and z + w; from a block's
+  // first corner to each of its corners in x, y and w; t per unit of z + w,
+  // and the least of z + w over a block past its first corner.
+  double ToClip[16] = {};
+  double CornerOffsets[8][3] = {};
+  double TScale = 0.0;
+  double NearestOffset = 0.0;
+  // Image pixels per normalised device unit and the image's corner.
   double PixelScale[2] = { 0, 0 };
   double PixelOrigin[2] = { 0, 0 };
-  double TScale = 0.0;
   int Pixels[2] = { 0, 0 };
 };
 
 template <int Level, typename Keep>
 void vtkQarnRayStartImage::Visit(
-  const vtkQarnVolumeRayCastFrame& frame, const int group[3], Keep& keep)
+  const vtkQarnVolumeRayCastFrame& frame, const int group[3], const Keep& keep)
 {
   const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[Level];
   const int g =
@@ -72,7 +93,7 @@ void vtkQarnRayStartImage::Visit(
         }
         if constexpr (Level == 0)
         {
-          this->Project(frame, box);
+          this->Project(box);
         }
         else
         {
@@ -83,7 +104,7 @@ void vtkQarnRayStartImage::Visit(
 
 template <typename Keep>
 bool vtkQarnRayStartImage::Build(
-  const vtkQarnVolumeRayCastFrame& frame, const vtkQarnRayCastImage& image, Keep& keep)
+  const vtkQarnVolumeRayCastFrame& frame, const vtkQarnRayCastImage& image, const Keep& keep)
 {
   if (!this->Prepare(frame, image))
   {
@@ -91,13 +112,17 @@ bool vtkQarnRayStartImage::Build(
   }
   constexpr int top = vtkQarnVolumeBlockRanges::NumberOfLevels - 1;
   const int* counts = frame.Levels[top].Counts;
-  int group[3];
-  for (group[2] = 0; group[2] < counts[2]; ++group[2])
-    for (group[1] = 0; group[1] < counts[1]; ++group[1])
-      for (group[0] = 0; group[0] < counts[0]; ++group[0])
+  vtkSMPTools::For(0, static_cast<vtkIdType>(counts[0]) * counts[1] * counts[2],
+    [&](vtkIdType begin, vtkIdType end)
+    {
+      for (vtkIdType i = begin; i < end; ++i)
       {
+        const int group[3] = { static_cast<int>(i % counts[0]),
+          static_cast<int>(i / counts[0] % counts[1]),
+          static_cast<int>(i / counts[0] / counts[1]) };
         this->Visit<top>(frame, group, keep);
       }
+    });
   return true;
 }
 
