@@ -87,7 +87,8 @@ void vtkQarnIsosurfaceRayFunction::CastRays(
   // all, so it starts at that block. A value that is not a number keeps
   // every block, as the walk does.
   const double iso = this->IsoValue;
-  const auto holdsIso = [iso](const float* range) { return !(range[0] > iso) && !(range[1] < iso); };
+  const auto holdsIso = [iso](const float* range)
+  { return !(range[0] > iso) && !(range[1] < iso); };
   const bool started = this->Starts.Build(frame, image, holdsIso);
   vtkQarnVolumeRayWalk::CastRays(frame, input->GetScalarPointer(), input->GetScalarType(), image,
     started ? &this->Starts : nullptr,
