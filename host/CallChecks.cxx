@@ -230,13 +230,14 @@ void CheckGpuVolume(const char* module, const mxArray* volume, const DisplayProb
   }
 }
 
-void FailDisplayLost(const char* module)
+void FailDisplayLost(const char* module, const std::string& kept)
 {
   const char* name = std::getenv("DISPLAY");
   const std::string display = std::string("the X display \"") + (name ? name : "") + "\"";
   Fail(module, "displayLost",
-    XServerAnswers(name) ? "the connection to " + display +
-        " was closed while the window was open (the window was killed); the window is gone."
-                         : display + " went away while the window was open; the window is gone.");
+    (XServerAnswers(name) ? "the connection to " + display +
+          " was closed while the window was open (the window was killed); the window is gone."
+                          : display + " went away while the window was open; the window is gone.") +
+      kept);
 }
 }

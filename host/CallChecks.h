@@ -5,6 +5,8 @@
 
 #include <mex.h>
 
+#include <string>
+
 // Checks of a viewer call, made before the call creates any object. Each
 // ends the call with the error "<module>:<reason>" (Messages.h) that says
 // what was expected and what was given; on success it returns normally.
@@ -66,8 +68,9 @@ void CheckGpuVolume(const char* module, const mxArray* volume, const DisplayProb
 // Ends a call whose X connection broke while its window was open
 // ("<module>:displayLost"): the display went away, or, when it still
 // answers, the connection was closed (xkill). Called once the event loop has
-// been left.
-[[noreturn]] void FailDisplayLost(const char* module);
+// been left. `kept` ends the message with what the call would have
+// returned, so that nothing the user made in the window is lost with it.
+[[noreturn]] void FailDisplayLost(const char* module, const std::string& kept = "");
 }
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <vtkPoints.h>
 
+#include <charconv>
+
 namespace qarn::planes
 {
 std::vector<double> RecordedPoints(vtkPoints* points)
@@ -26,5 +28,25 @@ mxArray* NewPointMatrix(const std::vector<double>& points)
     pr[2 * n + i] = points[3 * i + 2];
   }
   return matrix;
+}
+
+std::string DescribePoints(const std::vector<double>& points)
+{
+  const std::size_t n = points.size() / 3;
+  if (n == 0)
+  {
+    return "";
+  }
+  std::string text =
+    n == 1 ? " The point recorded: [" : " The " + std::to_string(n) + " points recorded: [";
+  for (std::size_t i = 0; i < 3 * n; ++i)
+  {
+    // The shortest digits that read back as the same double.
+    char number[32];
+    const auto end = std::to_chars(number, number + sizeof number, points[i]).ptr;
+    text.append(number, end);
+    text += i + 1 == 3 * n ? "]." : (i % 3 == 2 ? "; " : " ");
+  }
+  return text;
 }
 }

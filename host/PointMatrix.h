@@ -3,6 +3,7 @@
 
 #include <mex.h>
 
+#include <string>
 #include <vector>
 
 class vtkPoints;
@@ -16,6 +17,11 @@ std::vector<double> RecordedPoints(vtkPoints* points);
 // The recorded points as an N by 3 real double matrix, one row per point in
 // recording order; 0 by 3 when there are none.
 mxArray* NewPointMatrix(const std::vector<double>& points);
+
+// The recorded points as a sentence that ends a message, the matrix written
+// as the host reads it back, each number exactly: " The 2 points recorded:
+// [x1 y1 z1; x2 y2 z2]."; empty when there are none.
+std::string DescribePoints(const std::vector<double>& points);
 }
 
 #endif

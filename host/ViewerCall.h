@@ -72,9 +72,10 @@ void RunGateway(const std::function<void()>& body);
 // failed snapshots, the key observer
 // and the event loop. When the display is lost the scene is left unreleased,
 // since releasing it would call the lost X server, and the call ends with
-// "<module>:displayLost".
-template <class Scene>
-void ShowUntilClosed(const ViewerCall& call, std::unique_ptr<Scene>& scene, vtkCommand* keyObserver)
+// "<module>:displayLost", its message ended by kept(scene).
+template <class Scene, class Kept>
+void ShowUntilClosed(
+  const ViewerCall& call, std::unique_ptr<Scene>& scene, vtkCommand* keyObserver, const Kept& kept)
 {
   FitToDisplay(scene->Window, call.Display);
   scene->Window.RenderWindow->SetWindowName(call.Title.c_str());
@@ -86,9 +87,15 @@ void ShowUntilClosed(const ViewerCall& call, std::unique_ptr<Scene>& scene, vtkC
   WarnOfFailedSnapshots(scene->Window);
   if (!RunEventLoop(scene->Window, keyObserver))
   {
-    scene.release();
-    FailDisplayLost(call.Form.Module);
+    const Scene* lost = scene.release();
+    FailDisplayLost(call.Form.Module, kept(*lost));
   }
+}
+
+template <class Scene>
+void ShowUntilClosed(const ViewerCall& call, std::unique_ptr<Scene>& scene, vtkCommand* keyObserver)
+{
+  ShowUntilClosed(call, scene, keyObserver, [](const Scene&) { return std::string(); });
 }
 }
 

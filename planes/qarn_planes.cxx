@@ -53,10 +53,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         qarn::planes::SetColormap(*scene, call.Options.Colormap);
       }
 
-      // Until the window is closed; then the recorded points, in recording order.
+      // Until the window is closed; then the recorded points, in recording
+      // order. A lost display ends the call with them in its message.
       vtkNew<qarn::planes::vtkKeyCallback> keyCallback;
       qarn::planes::ConnectKeyCallback(keyCallback, *scene);
-      qarn::ShowUntilClosed(call, scene, keyCallback);
+      qarn::ShowUntilClosed(call, scene, keyCallback,
+        [](const qarn::planes::PlaneScene& s)
+        { return qarn::planes::DescribePoints(qarn::planes::RecordedPoints(s.Points)); });
       points = qarn::planes::RecordedPoints(scene->Points);
     });
   plhs[0] = qarn::planes::NewPointMatrix(points);

@@ -58,6 +58,13 @@ function test_host_faults()
                           ['caught ' m{1} ':displayLost']};
     end
   end
+  % The points a plane viewer recorded come back in the message when the
+  % server goes: one pick recorded twice, then the server killed.
+  rows(end + 1, :) = {'X server killed after points were recorded', 'qarn_slice', 'plain', 'kill-shown:6', ...
+    ['log = qarn_drive(''key'', ''d'', ''wait-file'', ''qarn.tif'', ''click'', ''320'', ''240'', ' ...
+     '''key'', ''p'', ''key'', ''p'', ''sleep'', ''30''); qarn_try_call(@qarn_slice, V, 1)'], ...
+    ['caught qarn_slice:displayLost: .* went away while the window was open; the window is gone\. ' ...
+     'The 2 points recorded: \[([0-9.e+-]+ [0-9.e+-]+ [0-9.e+-]+); \1\]\.\n']};
   % One X connection a call: on a server with one free client slot the
   % window opens (and is closed by a client that was there first);
   % a full server refuses the call at once and quietly, with its reason.
