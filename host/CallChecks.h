@@ -70,7 +70,7 @@ void CheckGpuVolume(const char* module, const mxArray* volume, const DisplayProb
 // answers, the connection was closed (xkill). Called once the event loop has
 // been left. `kept` ends the message with what the call would have
 // returned, so that nothing the user made in the window is lost with it.
-[[noreturn]] void FailDisplayLost(const char* module, const std::string& kept = "");
+[[noreturn]] void FailDisplayLost(const char* module, const std::string& kept);
 }
 
 #endif
