@@ -62,7 +62,7 @@ int RunCase(qarn::RayCaster kind, const std::string& volume, const char* png, bo
   }
   const qarn::bench::Figures f = qarn::bench::Measure(scene, false, 0.0, 6);
   qarn::test::WritePng(qarn::test::CaptureFrame(scene.Window.RenderWindow), png);
-  std::printf("mip%-5s %-17s  %-5s  first %7.3f s  still %7.3f s  alone %7.4f s  drag %7.3f s"
+  std::printf("mip%-5s %-17s  %-5s  first %7.3f s  still %7.4f s  alone %7.4f s  drag %7.3f s"
               "  %5.1f frames/s  distance %d to %d  empty %7.3f s  memory %+7.1f MiB"
               "  peak %+7.1f MiB  volume %.1f MiB\n",
     autoRange ? "-auto" : "", label.c_str(), qarn::bench::RayCasterName(kind), f.First, f.Still,

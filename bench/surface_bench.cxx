@@ -86,7 +86,7 @@ int RunCase(qarn::RayCaster kind, const std::string& volume, const char* png)
 
   const qarn::bench::Figures f = qarn::bench::Measure(scene, true, isoValue, 6);
   qarn::test::WritePng(qarn::test::CaptureFrame(scene.Window.RenderWindow), png);
-  std::printf("surface %-17s  %-5s  first %7.3f s  still %7.3f s  alone %7.4f s  key %7.3f s"
+  std::printf("surface %-17s  %-5s  first %7.3f s  still %7.4f s  alone %7.4f s  key %7.4f s"
               "  keyalone %7.4f s  drag %7.3f s  %5.1f frames/s  distance %d to %d"
               "  empty %7.3f s  memory %+7.1f MiB  peak %+7.1f MiB  volume %.1f MiB\n",
     label.c_str(), qarn::bench::RayCasterName(kind), f.First, f.Still, f.Alone, f.Key, f.KeyAlone,
