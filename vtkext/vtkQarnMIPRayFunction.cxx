@@ -10,6 +10,7 @@
 #include <vtkVolumeProperty.h>
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 void vtkQarnMIPRayFunction::Prepare(vtkVolumeProperty* property, const double range[2])
@@ -84,9 +85,11 @@ int Ceil(double x)
   return i + (x > i);
 }
 
-// The grid planes (x, y or z a whole number) that one ray crosses, and the
-// interpolated values where it crosses them, bilinear in each plane from
-// the voxels of the face that holds the point.
+// The grid planes of the axis along which one ray moves the most (x, y or z
+// a whole number), and the interpolated values where it crosses them,
+// bilinear in each plane from the voxels of the face that holds the point:
+// samples no more than a voxel apart along that axis, as a ray caster
+// takes them a voxel apart along the ray.
 template <typename T>
 class vtkQarnMIPGridPlanes
 {
@@ -97,68 +100,60 @@ public:
   {
     const std::ptrdiff_t strides[3] = { cells.Offset(1, 0, 0), cells.Offset(0, 1, 0),
       cells.Offset(0, 0, 1) };
-    for (int a = 0; a < 3; ++a)
-    {
-      if (ray.Direction[a] == 0.0)
-      {
-        continue;
-      }
-      const int b = (a + 1) % 3, c = (a + 2) % 3;
-      Axis& axis = this->Axes[this->NumberOfAxes++];
-      axis.Origin = ray.Origin[a];
-      axis.Direction = ray.Direction[a];
-      axis.OriginB = ray.Origin[b];
-      axis.DirectionB = ray.Direction[b];
-      axis.OriginC = ray.Origin[c];
-      axis.DirectionC = ray.Direction[c];
-      axis.Up = ray.Direction[a] > 0.0;
-      axis.Step = axis.Up ? 1 : -1;
-      axis.TStep = axis.Step / ray.Direction[a];
-      axis.Last = frame.Dims[a] - 1;
-      axis.LastB = frame.Dims[b] - 2;
-      axis.LastC = frame.Dims[c] - 2;
-      axis.Stride = strides[a];
-      axis.StrideB = strides[b];
-      axis.StrideC = strides[c];
-    }
+    const vtkQarnVolumeCellMath::Vec3& d = ray.Direction;
+    const int a = std::abs(d[0]) >= std::abs(d[1]) ? (std::abs(d[0]) >= std::abs(d[2]) ? 0 : 2)
+                                                   : (std::abs(d[1]) >= std::abs(d[2]) ? 1 : 2);
+    const int b = (a + 1) % 3, c = (a + 2) % 3;
+    Axis& axis = this->Along;
+    axis.Origin = ray.Origin[a];
+    axis.Direction = d[a];
+    axis.OriginB = ray.Origin[b];
+    axis.DirectionB = d[b];
+    axis.OriginC = ray.Origin[c];
+    axis.DirectionC = d[c];
+    axis.Up = d[a] > 0.0;
+    axis.Step = axis.Up ? 1 : -1;
+    axis.TStep = axis.Step / d[a];
+    axis.Last = frame.Dims[a] - 1;
+    axis.LastB = frame.Dims[b] - 2;
+    axis.LastC = frame.Dims[c] - 2;
+    axis.Stride = strides[a];
+    axis.StrideB = strides[b];
+    axis.StrideC = strides[c];
   }
 
   // Raises `maximum` to the largest value where the ray crosses a plane for
   // t in (t0, t1], and `at` to that t.
-  void Raise(double t0, double t1, double& maximumOut, double& atOut) const
+  void Raise(double t0, double t1, double& maximum, double& at) const
   {
-    // In registers, not through the references.
-    double maximum = maximumOut, at = atOut;
-    for (int k = 0; k < this->NumberOfAxes; ++k)
+    const Axis& x = this->Along;
+    // The planes after t0 up to t1, in the ray's direction along the axis.
+    const double p0 = x.Origin + t0 * x.Direction, p1 = x.Origin + t1 * x.Direction;
+    const int first = std::clamp(x.Up ? Floor(p0) + 1 : Ceil(p0) - 1, 0, x.Last);
+    const int last = std::clamp(x.Up ? Floor(p1) : Ceil(p1), 0, x.Last);
+    const int count = (last - first) * x.Step + 1;
+    if (count <= 0)
     {
-      const Axis& x = this->Axes[k];
-      // The planes after t0 up to t1, in the ray's direction along the axis.
-      const double p0 = x.Origin + t0 * x.Direction, p1 = x.Origin + t1 * x.Direction;
-      const int first = std::clamp(x.Up ? Floor(p0) + 1 : Ceil(p0) - 1, 0, x.Last);
-      const int last = std::clamp(x.Up ? Floor(p1) : Ceil(p1), 0, x.Last);
-      const int count = (last - first) * x.Step + 1;
-      if (count <= 0)
-      {
-        continue;
-      }
-      const double t = (first - x.Origin) / x.Direction;
-      const double pb = x.OriginB + t * x.DirectionB, pc = x.OriginC + t * x.DirectionC;
-      const double db = x.TStep * x.DirectionB, dc = x.TStep * x.DirectionC;
-      // Where the points stay inside the faces' grid, their cells need no
-      // clamp.
-      const double pbLast = pb + (count - 1) * db, pcLast = pc + (count - 1) * dc;
-      const bool inside = std::min(pb, pbLast) > -0.5 && std::max(pb, pbLast) < x.LastB + 0.999 &&
-        std::min(pc, pcLast) > -0.5 && std::max(pc, pcLast) < x.LastC + 0.999;
-      const int raised = inside
-        ? this->Sample<false>(x, first * x.Stride, count, pb, pc, db, dc, maximum)
-        : this->Sample<true>(x, first * x.Stride, count, pb, pc, db, dc, maximum);
-      if (raised >= 0)
-      {
-        at = t + raised * x.TStep;
-      }
+      return;
     }
-    maximumOut = maximum;
-    atOut = at;
+    const double t = (first - x.Origin) / x.Direction;
+    const double pb = x.OriginB + t * x.DirectionB, pc = x.OriginC + t * x.DirectionC;
+    const double db = x.TStep * x.DirectionB, dc = x.TStep * x.DirectionC;
+    // Where the points stay inside the faces' grid, their cells need no
+    // clamp.
+    const double pbLast = pb + (count - 1) * db, pcLast = pc + (count - 1) * dc;
+    const bool inside = std::min(pb, pbLast) > -0.5 && std::max(pb, pbLast) < x.LastB + 0.999 &&
+      std::min(pc, pcLast) > -0.5 && std::max(pc, pcLast) < x.LastC + 0.999;
+    // In a register, not through the reference.
+    double raisedTo = maximum;
+    const int raised = inside
+      ? this->Sample<false>(x, first * x.Stride, count, pb, pc, db, dc, raisedTo)
+      : this->Sample<true>(x, first * x.Stride, count, pb, pc, db, dc, raisedTo);
+    if (raised >= 0)
+    {
+      maximum = raisedTo;
+      at = t + raised * x.TStep;
+    }
   }
 
 private:
@@ -205,8 +200,7 @@ private:
   };
 
   const T* Voxels;
-  Axis Axes[3];
-  int NumberOfAxes = 0;
+  Axis Along;
 };
 }
 
@@ -235,7 +229,8 @@ double vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
   double seedT, unsigned char* pixel) const
 {
   // The largest of the ray's values where it enters and leaves the volume
-  // and where it crosses the faces between cells, and where it lies.
+  // and where it crosses the grid planes of its main axis, and where it
+  // lies.
   double maximum = cells.Interpolate(ray.At(ray.Enter));
   double at = ray.Enter;
   auto raise = [&](double value, double t)
