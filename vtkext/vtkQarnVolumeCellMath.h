@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 
 // The mathematics of the trilinearly interpolated volume inside one cell, in
 // index space, where voxel (i, j, k) sits at the point (i, j, k): the
@@ -160,52 +159,6 @@ public:
     return { component(at[0], at[1], at[2], w[0], w[1], w[2]),
       component(at[1], at[0], at[2], w[1], w[0], w[2]),
       component(at[2], at[0], at[1], w[2], w[0], w[1]) };
-  }
-
-  // The largest interpolated value where the segment origin + t direction,
-  // t in (t0, t1] inside the volume, crosses a grid plane (x, y or z a whole
-  // number): the values on the faces between the cells it passes through.
-  // -infinity where it crosses none.
-  double MaximumOnGridPlanes(const Vec3& origin, const Vec3& direction, double t0, double t1) const
-  {
-    double maximum = -std::numeric_limits<double>::infinity();
-    for (int a = 0; a < 3; ++a)
-    {
-      const double d = direction[a];
-      if (d == 0.0)
-      {
-        continue;
-      }
-      // The planes after t0 up to t1, in the ray's direction along a.
-      const double p0 = origin[a] + t0 * d, p1 = origin[a] + t1 * d;
-      const int step = d > 0.0 ? 1 : -1;
-      const int first = std::clamp(
-        d > 0.0 ? static_cast<int>(std::floor(p0)) + 1 : static_cast<int>(std::ceil(p0)) - 1, 0,
-        this->Dims[a] - 1);
-      const int last =
-        std::clamp(d > 0.0 ? static_cast<int>(std::floor(p1)) : static_cast<int>(std::ceil(p1)), 0,
-          this->Dims[a] - 1);
-      const int count = (last - first) * step + 1;
-      const int b = (a + 1) % 3, c = (a + 2) % 3;
-      const double tStep = step / d;
-      double t = (first - origin[a]) / d;
-      for (int n = 0; n < count; ++n, t += tStep)
-      {
-        // Bilinear in the plane, from the voxels of the face that holds the
-        // point.
-        const double pb = origin[b] + t * direction[b], pc = origin[c] + t * direction[c];
-        const int jb = vtkQarnVolumeCellMath::ClampedFloor(pb, this->Dims[b] - 2);
-        const int jc = vtkQarnVolumeCellMath::ClampedFloor(pc, this->Dims[c] - 2);
-        const double wb = pb - jb, wc = pc - jc;
-        const T* v = this->Voxels + (first + n * step) * this->Strides[a] + jb * this->Strides[b] +
-          jc * this->Strides[c];
-        const std::ptrdiff_t sb = this->Strides[b], sc = this->Strides[c];
-        const double e0 = v[0] + wb * (static_cast<double>(v[sb]) - v[0]);
-        const double e1 = v[sc] + wb * (static_cast<double>(v[sc + sb]) - v[sc]);
-        maximum = std::max(maximum, e0 + wc * (e1 - e0));
-      }
-    }
-    return maximum;
   }
 
   // The corner values of a cell, x fastest, in the voxels' own type.
