@@ -42,6 +42,8 @@ bool vtkQarnVolumeRayWalk::StartRay(
   for (int a = 0; a < 3; ++a)
   {
     const double high = frame.Dims[a] - 1.0;
+    ray.Step[a] = direction[a] > 0.0 ? 1 : (direction[a] < 0.0 ? -1 : 0);
+    ray.Ahead[a] = direction[a] > 0.0 ? 1 : 0;
     if (direction[a] == 0.0)
     {
       if (nearPoint[a] < 0.0 || nearPoint[a] > high)

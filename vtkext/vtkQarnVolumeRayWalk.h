@@ -22,6 +22,10 @@ struct vtkQarnVolumeRay
   vtkQarnVolumeCellMath::Vec3 Direction;
   // 1 / Direction along each axis where it is not 0, else 0.
   vtkQarnVolumeCellMath::Vec3 Inverse;
+  // The sign of Direction along each axis (-1, 0 or 1), and 1 where it is
+  // positive, else 0: how a grid walk steps, the same at every level.
+  int Step[3];
+  int Ahead[3];
   double Enter;
   double Exit;
   // Where the walk begins: Enter, or later where no box before it can
@@ -178,20 +182,20 @@ void vtkQarnVolumeRayWalk::WalkGrid(
   const Vec3& direction = ray.Direction;
   const double tMid = tEnter + 1e-9 * (tExit - tEnter);
   constexpr double perSize = 1.0 / Size;
+  const int* step = ray.Step;
   int box[3];
-  int step[3];
-  double ahead[3];
+  // The box along each axis past which the walk leaves the grid.
+  int lastBox[3];
   double tNext[3];
   // Each crossing from the plane it lies on, not a sum of steps: a box's
   // walk and the walk of its finer boxes then meet at the same t.
   auto planeAt = [&](int a)
-  { return ((box[a] + ahead[a]) * static_cast<double>(Size) - origin[a]) * ray.Inverse[a]; };
+  { return ((box[a] + ray.Ahead[a]) * static_cast<double>(Size) - origin[a]) * ray.Inverse[a]; };
   for (int a = 0; a < 3; ++a)
   {
     const double p = origin[a] + tMid * direction[a];
     box[a] = vtkQarnVolumeCellMath::ClampedFloor(p * perSize, counts[a] - 1);
-    step[a] = direction[a] > 0.0 ? 1 : (direction[a] < 0.0 ? -1 : 0);
-    ahead[a] = direction[a] > 0.0 ? 1.0 : 0.0;
+    lastBox[a] = ray.Ahead[a] * (counts[a] - 1);
     tNext[a] = step[a] != 0 ? planeAt(a) : std::numeric_limits<double>::infinity();
   }
   double t = tEnter;
@@ -201,7 +205,7 @@ void vtkQarnVolumeRayWalk::WalkGrid(
       tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
     // The last box along the ray takes it to tExit, which the clip to the
     // volume's bounds may put a rounding past that box's face.
-    const bool last = box[a] + step[a] < 0 || box[a] + step[a] >= counts[a];
+    const bool last = box[a] == lastBox[a];
     const double tLeave = last ? tExit : std::min(tNext[a], tExit);
     if (tLeave > t && !visit(t, tLeave, box))
     {
