@@ -44,6 +44,7 @@ bool vtkQarnRayStartImage::Prepare(
     }
   }
   this->NearestOffset = 0.0;
+  this->FarthestOffset = 0.0;
   for (int corner = 0; corner < 8; ++corner)
   {
     const double d[3] = { (corner & 1) ? size : 0.0, (corner & 2) ? size : 0.0,
@@ -54,7 +55,9 @@ bool vtkQarnRayStartImage::Prepare(
       this->CornerOffsets[corner][r] = row[0] * d[0] + row[1] * d[1] + row[2] * d[2];
     }
     const double* zw = this->ToClip + 12;
-    this->NearestOffset = std::min(this->NearestOffset, zw[0] * d[0] + zw[1] * d[1] + zw[2] * d[2]);
+    const double offset = zw[0] * d[0] + zw[1] * d[1] + zw[2] * d[2];
+    this->NearestOffset = std::min(this->NearestOffset, offset);
+    this->FarthestOffset = std::max(this->FarthestOffset, offset);
   }
 
   // Pixel centres at whole numbers: pixel (c, r) at (c, r).
@@ -72,6 +75,7 @@ bool vtkQarnRayStartImage::Prepare(
   if (tiles > this->Capacity)
   {
     this->Starts = std::make_unique<std::atomic<std::uint32_t>[]>(tiles);
+    this->Ends = std::make_unique<std::atomic<std::uint32_t>[]>(tiles);
     this->Capacity = tiles;
   }
   const float none = std::numeric_limits<float>::infinity();
@@ -80,6 +84,7 @@ bool vtkQarnRayStartImage::Prepare(
   for (long i = 0; i < tiles; ++i)
   {
     this->Starts[i].store(noneBits, std::memory_order_relaxed);
+    this->Ends[i].store(0, std::memory_order_relaxed);
   }
   return true;
 }
@@ -125,19 +130,31 @@ void vtkQarnRayStartImage::Project(const int block[3])
   {
     return;
   }
-  const double t = (first[3] + this->NearestOffset) * this->TScale;
-  const float start = std::max(
-    std::nextafter(static_cast<float>(t - slack), -std::numeric_limits<float>::infinity()), 0.0f);
-  std::uint32_t bits;
-  std::memcpy(&bits, &start, sizeof bits);
+  // The end a little past the block, so that a walk to it leaves the block
+  // across its face.
+  const double tNear = (first[3] + this->NearestOffset) * this->TScale;
+  const double tFar = (first[3] + this->FarthestOffset) * this->TScale;
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  const float start = std::max(std::nextafter(static_cast<float>(tNear - slack), -infinity), 0.0f);
+  const float end = std::max(std::nextafter(static_cast<float>(tFar + slack), infinity), 0.0f);
+  std::uint32_t startBits, endBits;
+  std::memcpy(&startBits, &start, sizeof startBits);
+  std::memcpy(&endBits, &end, sizeof endBits);
   for (int row = r0 / TileSize; row <= r1 / TileSize; ++row)
   {
-    std::atomic<std::uint32_t>* tile = this->Starts.get() + static_cast<long>(row) * this->Tiles[0];
+    const long before = static_cast<long>(row) * this->Tiles[0];
+    std::atomic<std::uint32_t>* starts = this->Starts.get() + before;
+    std::atomic<std::uint32_t>* ends = this->Ends.get() + before;
     for (int column = c0 / TileSize; column <= c1 / TileSize; ++column)
     {
-      std::uint32_t old = tile[column].load(std::memory_order_relaxed);
-      while (
-        bits < old && !tile[column].compare_exchange_weak(old, bits, std::memory_order_relaxed))
+      std::uint32_t old = starts[column].load(std::memory_order_relaxed);
+      while (startBits < old &&
+        !starts[column].compare_exchange_weak(old, startBits, std::memory_order_relaxed))
+      {
+      }
+      old = ends[column].load(std::memory_order_relaxed);
+      while (endBits > old &&
+        !ends[column].compare_exchange_weak(old, endBits, std::memory_order_relaxed))
       {
       }
     }

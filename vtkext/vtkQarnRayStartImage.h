@@ -14,11 +14,12 @@
 
 class vtkQarnRayCastImage;
 
-// Where the rays of a frame can first meet a block that their ray function
-// keeps, whatever the rays have met before: the kept blocks are projected
-// onto tiles of the ray image, each tile taking the nearest depth of the
-// blocks over any of its rays. A ray starts its walk there, and a ray that
-// no kept block covers casts nothing: its walk would skip every box it met.
+// Where the rays of a frame can first and last meet a block that their ray
+// function keeps, whatever the rays have met before: the kept blocks are
+// projected onto tiles of the ray image, each tile taking the nearest and
+// the farthest depth of the blocks over any of its rays. A ray walks from
+// the one to the other, and a ray that no kept block covers casts nothing:
+// its walk would skip every box it met.
 class vtkQarnRayStartImage
 {
 public:
@@ -37,38 +38,49 @@ public:
   // The t from which the ray of pixel (column, row) can meet a kept block,
   // at or a little before the nearest, and not below 0; infinity where it
   // meets none.
-  double GetStart(int column, int row) const
-  {
-    const std::uint32_t bits =
-      this->Starts[(row / TileSize) * this->Tiles[0] + column / TileSize].load(
-        std::memory_order_relaxed);
-    float start;
-    std::memcpy(&start, &bits, sizeof start);
-    return start;
-  }
+  double GetStart(int column, int row) const { return this->Get(this->Starts, column, row); }
+
+  // The t up to which the ray of pixel (column, row) can meet a kept block,
+  // at or a little past the farthest; 0 where it meets none.
+  double GetEnd(int column, int row) const { return this->Get(this->Ends, column, row); }
 
 private:
   // Sets the view up for Project; false where it cannot be projected.
   bool Prepare(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnRayCastImage& image);
-  // Lowers the start of the tiles over `block` to its nearest depth.
+  // Lowers the start of the tiles over `block` to its nearest depth and
+  // raises their end to its farthest.
   void Project(const int block[3]);
+
+  using TileDepths = std::unique_ptr<std::atomic<std::uint32_t>[]>;
+  double Get(const TileDepths& depths, int column, int row) const
+  {
+    const std::uint32_t bits =
+      depths[(row / TileSize) * this->Tiles[0] + column / TileSize].load(std::memory_order_relaxed);
+    float depth;
+    std::memcpy(&depth, &bits, sizeof depth);
+    return depth;
+  }
 
   template <int Level, typename Keep>
   void Visit(const vtkQarnVolumeRayCastFrame& frame, const int group[3], const Keep& keep);
 
   int Tiles[2] = { 0, 0 };
-  // Each tile's start, a float that is not negative, as its bits: those of
-  // such floats order as the floats do, so that one compare-and-swap lowers
-  // a start that several threads may lower at once.
-  std::unique_ptr<std::atomic<std::uint32_t>[]> Starts;
+  // Each tile's start and end, floats that are not negative, as their
+  // bits: those of such floats order as the floats do, so that one
+  // compare-and-swap lowers a start, or raises an end, that several threads
+  // may move at once.
+  TileDepths Starts;
+  TileDepths Ends;
   long Capacity = 0;
   // Index space to clip coordinates, rows x, y, w and z + w; from a block's
   // first corner to each of its corners in x, y and w; t per unit of z + w,
-  // and the least of z + w over a block past its first corner.
+  // and the least and the greatest of z + w over a block past its first
+  // corner.
   double ToClip[16] = {};
   double CornerOffsets[8][3] = {};
   double TScale = 0.0;
   double NearestOffset = 0.0;
+  double FarthestOffset = 0.0;
   // Image pixels per normalised device unit and the image's corner.
   double PixelScale[2] = { 0, 0 };
   double PixelOrigin[2] = { 0, 0 };

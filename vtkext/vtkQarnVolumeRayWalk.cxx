@@ -63,5 +63,6 @@ bool vtkQarnVolumeRayWalk::StartRay(
     ray.Exit = std::min(ray.Exit, t1);
   }
   ray.Start = ray.Enter;
+  ray.End = ray.Exit;
   return ray.Enter < ray.Exit;
 }

@@ -28,9 +28,10 @@ struct vtkQarnVolumeRay
   int Ahead[3];
   double Enter;
   double Exit;
-  // Where the walk begins: Enter, or later where no box before it can
-  // change what the ray shows.
+  // Where the walk begins and ends: Enter and Exit, or later and earlier
+  // where no box before or after them can change what the ray shows.
   double Start;
+  double End;
 
   vtkQarnVolumeCellMath::Vec3 At(double t) const
   {
@@ -68,7 +69,7 @@ public:
     // only add their setups, so it walks the blocks.
     if (ray.Start > ray.Enter)
     {
-      WalkLevel<0, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.Exit, skip, cell);
+      WalkLevel<0, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.End, skip, cell);
       return;
     }
     // Where the coarsest level is only a few boxes across, nearly every ray
@@ -77,11 +78,11 @@ public:
     const int* top = frame.Levels[TopLevel].Counts;
     if (std::max({ top[0], top[1], top[2] }) < 4)
     {
-      WalkLevel<TopLevel - 1, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.Exit, skip, cell);
+      WalkLevel<TopLevel - 1, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.End, skip, cell);
     }
     else
     {
-      WalkLevel<TopLevel, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.Exit, skip, cell);
+      WalkLevel<TopLevel, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.End, skip, cell);
     }
   }
 
@@ -92,7 +93,7 @@ public:
   static void WalkBoxes(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Box& box)
   {
-    WalkLevel<TopLevel, Level, true>(frame, nullptr, ray, ray.Start, ray.Exit, skip, box);
+    WalkLevel<TopLevel, Level, true>(frame, nullptr, ray, ray.Start, ray.End, skip, box);
   }
 
   // A grid walk (Amanatides and Woo) along `ray` from tEnter to tExit
@@ -106,8 +107,8 @@ public:
   // Casts the rays of `image`, a band of rows per task: for each pixel whose
   // ray meets the volume, castRay(cells, ray, pixel), where cells reads the
   // input's voxels in their own type. With `starts`, only the rays that
-  // meet a kept block, each from its start. False, casting nothing, when
-  // the scalar type is not an integer one.
+  // meet a kept block, each from its start to its end. False, casting
+  // nothing, when the scalar type is not an integer one.
   template <typename CastRay>
   static bool CastRays(const vtkQarnVolumeRayCastFrame& frame, const void* voxels, int scalarType,
     vtkQarnRayCastImage& image, const vtkQarnRayStartImage* starts, const CastRay& castRay);
@@ -249,8 +250,12 @@ bool vtkQarnVolumeRayWalk::CastRays(const vtkQarnVolumeRayCastFrame& frame, cons
               vtkQarnVolumeRay ray;
               if (StartRay(frame, x, y, ray))
               {
-                ray.Start = std::max(ray.Enter, start);
-                if (ray.Start < ray.Exit)
+                if (starts)
+                {
+                  ray.Start = std::max(ray.Enter, start);
+                  ray.End = std::min(ray.Exit, starts->GetEnd(column, row));
+                }
+                if (ray.Start < ray.End)
                 {
                   castRay(cells, ray, image.GetPixel(column, row));
                 }

@@ -629,11 +629,11 @@ class RayStarts : public testing::TestWithParam<StartView>
 {
 };
 
-TEST_P(RayStarts, NoRayMeetsAKeptBlockBeforeItsStart)
+TEST_P(RayStarts, NoRayMeetsAKeptBlockBeforeItsStartOrAfterItsEnd)
 {
   // A hollow shell cut by the volume's faces, a voxel alone in a corner, on
-  // anisotropic voxels: against the first block that holds the iso-value
-  // along each ray, found by walking every block.
+  // anisotropic voxels: against the first and the last block that holds the
+  // iso-value along each ray, found by walking every block.
   const StartView& view = GetParam();
   vtkSmartPointer<vtkImageData> image = qarn::test::NewVolume({ 40, 36, 30 }, VTK_UNSIGNED_CHAR,
     [](int x, int y, int z)
@@ -657,7 +657,7 @@ TEST_P(RayStarts, NoRayMeetsAKeptBlockBeforeItsStart)
   vtkQarnRayStartImage starts;
   ASSERT_TRUE(starts.Build(frame, rays, holdsIso));
 
-  int meeting = 0, missing = 0, movedOn = 0;
+  int meeting = 0, missing = 0, movedOn = 0, endedEarly = 0;
   for (int row = 0; row < rays.GetImageInUseSize()[1]; ++row)
   {
     for (int column = 0; column < rays.GetImageInUseSize()[0]; ++column)
@@ -669,19 +669,19 @@ TEST_P(RayStarts, NoRayMeetsAKeptBlockBeforeItsStart)
       {
         continue;
       }
-      double first = std::numeric_limits<double>::infinity();
-      auto visit = [&](double t0, double, const int block[3])
+      double first = std::numeric_limits<double>::infinity(), last = -first;
+      auto visit = [&](double t0, double t1, const int block[3])
       {
         if (holdsIso(frame.Levels[0].GetRange(block)))
         {
-          first = t0;
-          return false;
+          first = std::min(first, t0);
+          last = t1;
         }
         return true;
       };
       vtkQarnVolumeRayWalk::WalkGrid<vtkQarnVolumeBlockRanges::BlockSize>(
         ray, ray.Enter, ray.Exit, frame.Levels[0].Counts, visit);
-      const double start = starts.GetStart(column, row);
+      const double start = starts.GetStart(column, row), end = starts.GetEnd(column, row);
       if (std::isinf(first))
       {
         ++missing;
@@ -689,14 +689,19 @@ TEST_P(RayStarts, NoRayMeetsAKeptBlockBeforeItsStart)
       }
       ++meeting;
       EXPECT_LE(start, first) << "pixel " << column << ", " << row;
-      movedOn += start > ray.Enter + 0.01 * (ray.Exit - ray.Enter);
+      EXPECT_GE(end, last) << "pixel " << column << ", " << row;
+      const double margin = 0.01 * (ray.Exit - ray.Enter);
+      movedOn += start > ray.Enter + margin;
+      endedEarly += end < ray.Exit - margin;
     }
   }
-  // Rays that meet nothing and rays that start well inside the volume, so
-  // that both ways the start can go wrong are tried.
+  // Rays that meet nothing and rays that start and end well inside the
+  // volume, so that each way a start or an end can go wrong is tried (the
+  // shell lies at the far end of the view along z).
   EXPECT_GT(meeting, 50);
   EXPECT_GT(missing, 50);
   EXPECT_GT(movedOn, meeting / 4);
+  EXPECT_GT(endedEarly, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RayStarts,
