@@ -55,6 +55,9 @@ bool vtkQarnIsosurfaceRayFunction::Prepare(vtkVolumeProperty* property, vtkRende
   this->Diffuse = property->GetDiffuse(0);
   this->Specular = property->GetSpecular(0);
   this->SpecularPower = property->GetSpecularPower(0);
+  const bool whole = this->SpecularPower >= 0.0 && this->SpecularPower <= MaximumWholePower &&
+    this->SpecularPower == std::floor(this->SpecularPower);
+  this->WholeSpecularPower = whole ? static_cast<int>(this->SpecularPower) : -1;
   this->TwoSidedLighting = renderer->GetTwoSidedLighting() != 0;
   // The first light that is on stands for the headlight: the viewers have
   // VTK's default light, which follows the camera. With none, ambient only.
@@ -76,6 +79,24 @@ bool vtkQarnIsosurfaceRayFunction::Prepare(vtkVolumeProperty* property, vtkRende
     }
   }
   return true;
+}
+
+namespace
+{
+// x^n by squaring: a call to pow costs as much as the rest of a hit's
+// shading, and the property's specular power is most often a whole number.
+double WholePower(double x, int n)
+{
+  double power = 1.0;
+  for (; n > 0; n >>= 1, x *= x)
+  {
+    if (n & 1)
+    {
+      power *= x;
+    }
+  }
+  return power;
+}
 }
 
 void vtkQarnIsosurfaceRayFunction::CastRays(
@@ -135,7 +156,9 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
       {
         nDotL = -nDotL;
       }
-      const double specular = std::pow(std::max(nDotL, 0.0), this->SpecularPower) * this->Specular;
+      const double specular = this->Specular *
+        (this->WholeSpecularPower >= 0 ? WholePower(std::max(nDotL, 0.0), this->WholeSpecularPower)
+                                       : std::pow(std::max(nDotL, 0.0), this->SpecularPower));
       const double diffuse = std::max(nDotL, 0.0) * this->Diffuse;
       for (int c = 0; c < 3; ++c)
       {

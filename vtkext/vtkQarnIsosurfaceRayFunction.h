@@ -48,6 +48,10 @@ private:
   // Shading, as the headlight of VTK's GPU ray caster lights a surface.
   bool Shade = false;
   double Ambient = 0.0, Diffuse = 0.0, Specular = 0.0, SpecularPower = 1.0;
+  // SpecularPower where it is a whole number up to MaximumWholePower, taken
+  // by multiplications; else -1.
+  int WholeSpecularPower = -1;
+  static constexpr int MaximumWholePower = 1024;
   double LightDiffuse[3] = { 0, 0, 0 };
   double LightSpecular[3] = { 0, 0, 0 };
   bool TwoSidedLighting = false;
