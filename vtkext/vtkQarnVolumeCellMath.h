@@ -133,9 +133,19 @@ public:
     std::ptrdiff_t at[3][4];
     for (int a = 0; a < 3; ++a)
     {
+      const std::ptrdiff_t stride = this->Strides[a];
+      const int before = cell[a] - 1;
+      if (before >= 0 && before + 3 < this->Dims[a])
+      {
+        at[a][0] = before * stride;
+        at[a][1] = at[a][0] + stride;
+        at[a][2] = at[a][1] + stride;
+        at[a][3] = at[a][2] + stride;
+        continue;
+      }
       for (int i = 0; i < 4; ++i)
       {
-        at[a][i] = std::clamp(cell[a] - 1 + i, 0, this->Dims[a] - 1) * this->Strides[a];
+        at[a][i] = std::clamp(before + i, 0, this->Dims[a] - 1) * stride;
       }
     }
     // For each axis, the corners' differences along it, interpolated along
