@@ -176,16 +176,10 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
     return rgba[3] < 1.0 - 1.0 / 255.0;
   };
 
-  auto cell = [&](double t0, double t1, const int c[3])
+  // The crossings of a cell that may hold some, apart from the test that
+  // most cells fail, which the walk then runs in its own loop.
+  auto cross = [&](double t0, double t1, const int c[3], const T voxels[8])
   {
-    T voxels[8];
-    cells.Corners(c, voxels);
-    T lo, hi;
-    vtkQarnVolumeCells<T>::Range(voxels, lo, hi);
-    if (above ? lo >= this->IsoCeiling : hi <= this->IsoFloor)
-    {
-      return true;
-    }
     double corners[8];
     std::copy(voxels, voxels + 8, corners);
     const double length = t1 - t0;
@@ -205,6 +199,14 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
       above = !above;
     }
     return true;
+  };
+  auto cell = [&](double t0, double t1, const int c[3])
+  {
+    T voxels[8];
+    cells.Corners(c, voxels);
+    T lo, hi;
+    vtkQarnVolumeCells<T>::Range(voxels, lo, hi);
+    return (above ? lo >= this->IsoCeiling : hi <= this->IsoFloor) || cross(t0, t1, c, voxels);
   };
 
   // A box wholly on the ray's side of the iso-value holds no crossing.
