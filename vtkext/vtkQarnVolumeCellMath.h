@@ -156,8 +156,9 @@ public:
       auto edge = [&](std::ptrdiff_t offset)
       {
         const T* v = this->Voxels + offset;
-        const double d0 = static_cast<double>(v[along[2]]) - v[along[0]];
-        const double d1 = static_cast<double>(v[along[3]]) - v[along[1]];
+        // Exact in integers, and one conversion each.
+        const double d0 = static_cast<double>(static_cast<long long>(v[along[2]]) - v[along[0]]);
+        const double d1 = static_cast<double>(static_cast<long long>(v[along[3]]) - v[along[1]]);
         return d0 + wa * (d1 - d0);
       };
       const double e00 = edge(b[1] + c[1]), e10 = edge(b[2] + c[1]);
