@@ -72,18 +72,7 @@ public:
       WalkLevel<0, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.End, skip, cell);
       return;
     }
-    // Where the coarsest level is only a few boxes across, nearly every ray
-    // enters every box of it that it meets: its walk only adds a setup to
-    // each ray, and the walk starts a level down.
-    const int* top = frame.Levels[TopLevel].Counts;
-    if (std::max({ top[0], top[1], top[2] }) < 4)
-    {
-      WalkLevel<TopLevel - 1, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.End, skip, cell);
-    }
-    else
-    {
-      WalkLevel<TopLevel, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.End, skip, cell);
-    }
+    WalkFromTop<-1, LeaveEarly>(frame, ray, skip, cell);
   }
 
   // As Walk, down to the boxes of `Level`: calls box(t0, t1, nullptr) once
@@ -93,7 +82,7 @@ public:
   static void WalkBoxes(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Box& box)
   {
-    WalkLevel<TopLevel, Level, true>(frame, nullptr, ray, ray.Start, ray.End, skip, box);
+    WalkFromTop<Level, true>(frame, ray, skip, box);
   }
 
   // A grid walk (Amanatides and Woo) along `ray` from tEnter to tExit
@@ -124,6 +113,26 @@ private:
     return level < 0 ? 1
       : level == 0   ? vtkQarnVolumeBlockRanges::BlockSize
                      : vtkQarnVolumeBlockRanges::GroupSize * LevelSize(level - 1);
+  }
+
+  // From Start to End through the levels down to Bottom. Where the coarsest
+  // level is only a few boxes across, nearly every ray enters every box of
+  // it that it meets: its walk only adds a setup to each ray, and the walk
+  // starts a level down.
+  template <int Bottom, bool LeaveEarly, typename Skip, typename Cell>
+  static void WalkFromTop(
+    const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
+  {
+    const int* top = frame.Levels[TopLevel].Counts;
+    if (std::max({ top[0], top[1], top[2] }) < 4)
+    {
+      WalkLevel<TopLevel - 1, Bottom, LeaveEarly>(
+        frame, nullptr, ray, ray.Start, ray.End, skip, cell);
+    }
+    else
+    {
+      WalkLevel<TopLevel, Bottom, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.End, skip, cell);
+    }
   }
 
   template <int Level, int Bottom, bool LeaveEarly, typename Skip, typename Cell>
