@@ -72,19 +72,6 @@ struct vtkQarnMIPNeighbour
 };
 thread_local vtkQarnMIPNeighbour Neighbour;
 
-// floor and ceil, for values in int's range, without a call.
-int Floor(double x)
-{
-  const int i = static_cast<int>(x);
-  return i - (x < i);
-}
-
-int Ceil(double x)
-{
-  const int i = static_cast<int>(x);
-  return i + (x > i);
-}
-
 // The grid planes of the axis along which one ray moves the most (x, y or z
 // a whole number), and the interpolated values where it crosses them,
 // bilinear in each plane from the voxels of the face that holds the point:
@@ -129,8 +116,10 @@ public:
     const Axis& x = this->Along;
     // The planes after t0 up to t1, in the ray's direction along the axis.
     const double p0 = x.Origin + t0 * x.Direction, p1 = x.Origin + t1 * x.Direction;
-    const int first = std::clamp(x.Up ? Floor(p0) + 1 : Ceil(p0) - 1, 0, x.Last);
-    const int last = std::clamp(x.Up ? Floor(p1) : Ceil(p1), 0, x.Last);
+    const int first = std::clamp(
+      x.Up ? vtkQarnVolumeCellMath::Floor(p0) + 1 : vtkQarnVolumeCellMath::Ceil(p0) - 1, 0, x.Last);
+    const int last = std::clamp(
+      x.Up ? vtkQarnVolumeCellMath::Floor(p1) : vtkQarnVolumeCellMath::Ceil(p1), 0, x.Last);
     const int count = (last - first) * x.Step + 1;
     if (count <= 0)
     {

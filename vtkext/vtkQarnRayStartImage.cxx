@@ -1,6 +1,7 @@
 #include "vtkQarnRayStartImage.h"
 
 #include "vtkQarnRayCastImage.h"
+#include "vtkQarnVolumeCellMath.h"
 
 #include <cmath>
 #include <limits>
@@ -117,9 +118,9 @@ void vtkQarnRayStartImage::Project(const int block[3])
   // walk from it enters the block across its face.
   constexpr double slack = 1e-6;
   auto firstPixel = [](double p, int pixels)
-  { return static_cast<int>(std::ceil(std::clamp(p - slack, 0.0, double(pixels)))); };
+  { return vtkQarnVolumeCellMath::Ceil(std::clamp(p - slack, 0.0, double(pixels))); };
   auto lastPixel = [](double p, int pixels)
-  { return static_cast<int>(std::floor(std::clamp(p + slack, -1.0, pixels - 1.0))); };
+  { return vtkQarnVolumeCellMath::Floor(std::clamp(p + slack, -1.0, pixels - 1.0)); };
   auto toPixel = [this](int axis, double ndc)
   { return (ndc - this->PixelOrigin[axis]) * this->PixelScale[axis] - 0.5; };
   const int c0 = firstPixel(toPixel(0, x0), this->Pixels[0]);
@@ -132,14 +133,22 @@ void vtkQarnRayStartImage::Project(const int block[3])
   }
   // The end a little past the block, so that a walk to it leaves the block
   // across its face.
+  // A float's neighbours, for the floats above 0, are the bits next to its
+  // own.
   const double tNear = (first[3] + this->NearestOffset) * this->TScale;
   const double tFar = (first[3] + this->FarthestOffset) * this->TScale;
-  constexpr float infinity = std::numeric_limits<float>::infinity();
-  const float start = std::max(std::nextafter(static_cast<float>(tNear - slack), -infinity), 0.0f);
-  const float end = std::max(std::nextafter(static_cast<float>(tFar + slack), infinity), 0.0f);
-  std::uint32_t startBits, endBits;
-  std::memcpy(&startBits, &start, sizeof startBits);
-  std::memcpy(&endBits, &end, sizeof endBits);
+  auto bitsOf = [](double t)
+  {
+    const float f = static_cast<float>(t);
+    std::uint32_t bits = 0;
+    if (f > 0.0f)
+    {
+      std::memcpy(&bits, &f, sizeof bits);
+    }
+    return bits;
+  };
+  const std::uint32_t startBits = std::max(bitsOf(tNear - slack), 1u) - 1u;
+  const std::uint32_t endBits = bitsOf(tFar + slack) + 1u;
   for (int row = r0 / TileSize; row <= r1 / TileSize; ++row)
   {
     const long before = static_cast<long>(row) * this->Tiles[0];

@@ -22,6 +22,19 @@ public:
   // it is used in place of floor, which costs a call on plain x86-64.
   static int ClampedFloor(double x, int last) { return std::clamp(static_cast<int>(x), 0, last); }
 
+  // floor and ceil, for values in int's range, without a call.
+  static int Floor(double x)
+  {
+    const int i = static_cast<int>(x);
+    return i - (x < i);
+  }
+
+  static int Ceil(double x)
+  {
+    const int i = static_cast<int>(x);
+    return i + (x > i);
+  }
+
   static double Dot(const Vec3& a, const Vec3& b)
   {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
