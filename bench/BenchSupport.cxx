@@ -32,6 +32,18 @@ double SecondsSince(Clock::time_point start)
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+bool HasDisplay(const char* program)
+{
+  if (ProbeDisplay(std::getenv("DISPLAY")).HasOpenGLWindows)
+  {
+    return true;
+  }
+  std::fprintf(stderr,
+    "%s: no X display with OpenGL windows (DISPLAY=%s); bench/run starts one with xvfb-run\n",
+    program, std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+  return false;
+}
+
 double Median(std::vector<double> values)
 {
   std::sort(values.begin(), values.end());

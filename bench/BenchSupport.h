@@ -30,6 +30,11 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start);
 
+// Whether $DISPLAY offers the OpenGL windows the benchmarks open; else says
+// so on stderr for `program`: VTK would end the process when the first
+// window opens.
+bool HasDisplay(const char* program);
+
 double Median(std::vector<double> values);
 
 // The sizes given on the command line, or `defaults` when none is.

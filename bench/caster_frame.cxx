@@ -22,6 +22,10 @@
 
 int main(int argc, char* argv[])
 {
+  if (!qarn::bench::HasDisplay(argv[0]))
+  {
+    return 2;
+  }
   if (argc < 3 || (std::strcmp(argv[1], "surface") != 0 && std::strcmp(argv[1], "mip") != 0))
   {
     std::fprintf(stderr, "usage: %s surface|mip VOLUME [FRAMES [auto]]\n", argv[0]);

@@ -92,6 +92,10 @@ void PrintGoals(
 
 int main(int argc, char* argv[])
 {
+  if (!qarn::bench::HasDisplay(argv[0]))
+  {
+    return 2;
+  }
   qarn::RayCaster kind;
   if ((argc == 4 || argc == 5) && qarn::bench::RayCasterNamed(argv[1], &kind))
   {

@@ -72,6 +72,10 @@ int RunCase(bool slice, int n)
 
 int main(int argc, char* argv[])
 {
+  if (!qarn::bench::HasDisplay(argv[0]))
+  {
+    return 2;
+  }
   if (argc == 3 && (std::strcmp(argv[1], "mpr") == 0 || std::strcmp(argv[1], "slice") == 0))
   {
     return RunCase(std::strcmp(argv[1], "slice") == 0, std::atoi(argv[2]));

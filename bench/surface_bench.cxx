@@ -127,6 +127,10 @@ int main(int argc, char* argv[])
       qarn::bench::RayCasterName(kind), qarn::bench::SecondsSince(start));
     return 0;
   }
+  if (!qarn::bench::HasDisplay(argv[0]))
+  {
+    return 2;
+  }
   qarn::RayCaster kind;
   if (argc >= 4 && qarn::bench::RayCasterNamed(argv[1], &kind))
   {

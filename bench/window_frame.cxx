@@ -68,6 +68,10 @@ double Seconds(Clock::time_point a, Clock::time_point b)
 
 int main(int argc, char* argv[])
 {
+  if (!qarn::bench::HasDisplay(argv[0]))
+  {
+    return 2;
+  }
   // --vtk-blit: the frame shown as VTK shows it by default, its depth copied
   // to the window too.
   const bool vtkBlit = argc > 1 && std::strcmp(argv[1], "--vtk-blit") == 0;
