@@ -114,8 +114,7 @@ void vtkQarnRayStartImage::Project(const int block[3])
     y1 = std::max(y1, y);
   }
   // The pixels whose centres lie over the corners' rectangle, with room for
-  // the rounding of both; the start a little before the block, so that a
-  // walk from it enters the block across its face.
+  // the rounding of both.
   constexpr double slack = 1e-6;
   auto firstPixel = [](double p, int pixels)
   { return vtkQarnVolumeCellMath::Ceil(std::clamp(p - slack, 0.0, double(pixels))); };
@@ -131,10 +130,10 @@ void vtkQarnRayStartImage::Project(const int block[3])
   {
     return;
   }
-  // The end a little past the block, so that a walk to it leaves the block
-  // across its face.
-  // A float's neighbours, for the floats above 0, are the bits next to its
-  // own.
+  // The start a little before the block and the end a little past it, the
+  // slack and then the next float out, so that a walk between them enters
+  // and leaves the block across its faces; the neighbours of a float above
+  // 0 are the bits next to its own.
   const double tNear = (first[3] + this->NearestOffset) * this->TScale;
   const double tFar = (first[3] + this->FarthestOffset) * this->TScale;
   auto bitsOf = [](double t)
