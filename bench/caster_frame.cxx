@@ -6,6 +6,7 @@
 //     caster_frame surface|mip VOLUME [FRAMES [auto]]
 // where auto shows MIP over the range of 'DisplayRange', 'auto'.
 #include "BenchSupport.h"
+#include "DisplayProbe.h"
 #include "DisplayRange.h"
 #include "Frames.h"
 #include "VolumeScene.h"
@@ -60,6 +61,8 @@ int main(int argc, char* argv[])
     }
     scene = std::move(mip);
   }
+  qarn::FitToDisplay(
+    scene->Window, qarn::ProbeDisplay(std::getenv("DISPLAY"))); // as the viewers do
   qarn::test::StartWindow(scene->Window);
   const int frames = argc > 3 ? std::atoi(argv[3]) : 1;
   for (int i = 0; i < frames; ++i)
