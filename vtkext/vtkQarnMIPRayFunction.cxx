@@ -219,26 +219,42 @@ double vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
 {
   // The largest of the ray's values where it enters and leaves the volume
   // and where it crosses the grid planes of its main axis, and where it
-  // lies.
-  double maximum = cells.Interpolate(ray.At(ray.Enter));
+  // lies. Up to the floor every value shows the same, so the maximum starts
+  // there.
+  double maximum = this->FloorValue;
   double at = ray.Enter;
-  auto raise = [&](double value, double t)
+  // The value at t, read only where the block that holds it has a voxel
+  // above the maximum: the entry and exit faces are most often air, and
+  // their voxels are the first of the ray's reads to miss the caches.
+  const vtkQarnVolumeBlockRanges::Level& blocks = frame.Levels[0];
+  auto raiseAt = [&](double t)
   {
-    if (value > maximum)
+    const vtkQarnVolumeCellMath::Vec3 p = ray.At(t);
+    int block[3];
+    for (int a = 0; a < 3; ++a)
     {
-      maximum = value;
-      at = t;
+      block[a] = vtkQarnVolumeCellMath::ClampedFloor(p[a], frame.Dims[a] - 2) /
+        vtkQarnVolumeBlockRanges::BlockSize;
+    }
+    if (blocks.GetRange(block)[1] > maximum)
+    {
+      const double value = cells.Interpolate(p);
+      if (value > maximum)
+      {
+        maximum = value;
+        at = t;
+      }
     }
   };
-  raise(cells.Interpolate(ray.At(ray.Exit)), ray.Exit);
+  raiseAt(ray.Enter);
+  raiseAt(ray.Exit);
   // Any value of the ray bounds its maximum from below: at the depth where
   // the previous ray of the row had its maximum, next to it, this ray's
   // value is most often close to its own maximum, and lets the walk skip
   // the boxes that cannot reach it from the start.
   if (seeded)
   {
-    const double t = std::clamp(seedT, ray.Enter, ray.Exit);
-    raise(cells.Interpolate(ray.At(t)), t);
+    raiseAt(std::clamp(seedT, ray.Enter, ray.Exit));
   }
   const vtkQarnMIPGridPlanes<T> planes(frame, cells, voxels, ray);
   auto box = [&](double t0, double t1, const int*)
@@ -246,9 +262,8 @@ double vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
     planes.Raise(t0, t1, maximum, at);
     return maximum < this->SaturationValue;
   };
-  // A box whose largest voxel cannot raise the maximum, or raises it only
-  // below the floor, is skipped.
-  auto skip = [&](const float* range) { return range[1] <= std::max(maximum, this->FloorValue); };
+  // A box whose largest voxel cannot raise the maximum is skipped.
+  auto skip = [&](const float* range) { return range[1] <= maximum; };
   // On noisy data a box's range rarely lets a ray skip it, and each box the
   // ray samples costs it a setup: sampled by groups of 16^3 cells, a ray
   // costs less than by blocks.

@@ -273,7 +273,9 @@ Difference CompareWithExact(qarn::mip::MipScene& scene)
 // a fixed step misses; 32-bit data with a small contrast on a large offset,
 // shown over exactly that contrast, which a caster that reads the scalars as
 // float loses (the GPU caster: the viewers then choose ours, see
-// GpuHoldsContrast); and a volume seen obliquely.
+// GpuHoldsContrast); a volume seen obliquely; and one whose largest values
+// lie on its faces, which the GPU caster, sampling at its steps inside the
+// volume, shows darker.
 struct MipFixture
 {
   const char* Name;
@@ -314,6 +316,19 @@ vtkSmartPointer<vtkImageData> NewOffsetBall()
     });
 }
 
+// 48^3 uint16 of 100 inside a shell of 1000, one voxel thick: every ray
+// that meets the volume shows 1000, reached where it enters and leaves the
+// volume, between the grid planes that a ray caster samples inside it.
+vtkSmartPointer<vtkImageData> NewShell()
+{
+  return NewVolume({ 48, 48, 48 }, VTK_UNSIGNED_SHORT,
+    [](int x, int y, int z)
+    {
+      const auto border = [](int i) { return i == 0 || i == 47; };
+      return border(x) || border(y) || border(z) ? 1000.0 : 100.0;
+    });
+}
+
 const MipFixture MipFixtures[] = {
   { "Disc2DHalfVoxelSpacing", NewDisc, 0.5, {}, false, { RayCaster::Cpu, RayCaster::Gpu } },
   { "Disc2DThirdOfAVoxel", NewDisc, 0.3, {}, false, { RayCaster::Cpu, RayCaster::Gpu } },
@@ -322,6 +337,7 @@ const MipFixture MipFixtures[] = {
     { RayCaster::Cpu } },
   { "PhantomOblique", [] { return qarn::test::NewPhantom(64); }, 1.0, {}, true,
     { RayCaster::Cpu, RayCaster::Gpu } },
+  { "ShellOblique", NewShell, 1.0, {}, true, { RayCaster::Cpu } },
 };
 
 std::vector<std::tuple<MipFixture, RayCaster>> EachCasterOfEachFixture()
