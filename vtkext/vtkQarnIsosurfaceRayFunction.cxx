@@ -178,8 +178,11 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
 
   // The crossings of a cell that may hold some, apart from the test that
   // most cells fail, which the walk then runs in its own loop.
-  auto cross = [&](double t0, double t1, const int c[3], const T voxels[8])
+  auto cross = [&](double t0, double t1, const int c[3])
   {
+    // Read again: the test before it then keeps its corners in registers.
+    T voxels[8];
+    cells.Corners(c, voxels);
     double corners[8];
     std::copy(voxels, voxels + 8, corners);
     const double length = t1 - t0;
@@ -206,7 +209,7 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
     cells.Corners(c, voxels);
     T lo, hi;
     vtkQarnVolumeCells<T>::Range(voxels, lo, hi);
-    return (above ? lo >= this->IsoCeiling : hi <= this->IsoFloor) || cross(t0, t1, c, voxels);
+    return (above ? lo >= this->IsoCeiling : hi <= this->IsoFloor) || cross(t0, t1, c);
   };
 
   // A box wholly on the ray's side of the iso-value holds no crossing.
