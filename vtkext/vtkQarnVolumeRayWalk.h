@@ -209,25 +209,35 @@ void vtkQarnVolumeRayWalk::WalkGrid(
     tNext[a] = step[a] != 0 ? planeAt(a) : std::numeric_limits<double>::infinity();
   }
   double t = tEnter;
-  while (t < tExit)
+  // Through the box to the plane along axis a: false where the walk ends.
+  auto advance = [&](auto axis)
   {
-    const int a =
-      tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
+    constexpr int a = decltype(axis)::value;
     // The last box along the ray takes it to tExit, which the clip to the
     // volume's bounds may put a rounding past that box's face.
     const bool last = box[a] == lastBox[a];
     const double tLeave = last ? tExit : std::min(tNext[a], tExit);
-    if (tLeave > t && !visit(t, tLeave, box))
+    if ((tLeave > t && !visit(t, tLeave, box)) || last)
     {
-      return;
-    }
-    if (last)
-    {
-      return;
+      return false;
     }
     t = tLeave;
     box[a] += step[a];
     tNext[a] = planeAt(a);
+    return true;
+  };
+  // Each axis in its own branch, known when compiled.
+  using X = std::integral_constant<int, 0>;
+  using Y = std::integral_constant<int, 1>;
+  using Z = std::integral_constant<int, 2>;
+  while (t < tExit)
+  {
+    const bool more = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? advance(X()) : advance(Z()))
+                                          : (tNext[1] < tNext[2] ? advance(Y()) : advance(Z()));
+    if (!more)
+    {
+      return;
+    }
   }
 }
 
