@@ -75,6 +75,15 @@ double vtkQarnVolumeCellMath::Root(const Cubic& g, double lo, double hi, double 
 
 int vtkQarnVolumeCellMath::Crossings(const Cubic& g, bool above, double u[3])
 {
+  // On [0, 1] the cubic is a weighted mean of its Bernstein coefficients:
+  // where all four lie on the ray's side, so does the cubic, without the
+  // roots of its derivative. Most cells that may hold a crossing hold none.
+  const double b0 = g.D, b1 = g.D + g.C / 3.0, b2 = b1 + (g.C + g.B) / 3.0;
+  const double b3 = g.A + g.B + g.C + g.D;
+  if (above ? std::min({ b0, b1, b2, b3 }) >= 0.0 : std::max({ b0, b1, b2, b3 }) <= 0.0)
+  {
+    return 0;
+  }
   // The pieces between the cubic's extrema are monotonic, so each holds at
   // most one crossing, found where its end leaves the side.
   double ends[3];
