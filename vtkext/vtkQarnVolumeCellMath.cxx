@@ -40,37 +40,39 @@ vtkQarnVolumeCellMath::Cubic vtkQarnVolumeCellMath::AlongRay(
 
 double vtkQarnVolumeCellMath::Root(const Cubic& g, double lo, double hi, double gLo, double gHi)
 {
-  int side = 0;
-  for (int iteration = 0; iteration < 40 && hi - lo > 1e-6; ++iteration)
+  // Newton's steps from the secant's point, each inside the bracket that the
+  // values' signs narrow, or its middle where a step would leave it.
+  double u = (lo * gHi - hi * gLo) / (gHi - gLo);
+  for (int iteration = 0; iteration < 40; ++iteration)
   {
-    const double u = (lo * gHi - hi * gLo) / (gHi - gLo);
     const double gu = g(u);
+    if (gu == 0.0)
+    {
+      return u;
+    }
     if ((gu > 0.0) == (gHi > 0.0))
     {
       hi = u;
       gHi = gu;
-      if (side == -1)
-      {
-        gLo *= 0.5;
-      }
-      side = -1;
     }
     else
     {
       lo = u;
       gLo = gu;
-      if (side == 1)
-      {
-        gHi *= 0.5;
-      }
-      side = 1;
     }
-    if (gu == 0.0)
+    const double slope = (3.0 * g.A * u + 2.0 * g.B) * u + g.C;
+    double next = u - gu / slope;
+    if (!(next > lo && next < hi))
     {
-      return u;
+      next = 0.5 * (lo + hi);
     }
+    if (std::abs(next - u) < 1e-9 || hi - lo < 1e-9)
+    {
+      return next;
+    }
+    u = next;
   }
-  return 0.5 * (lo + hi);
+  return u;
 }
 
 int vtkQarnVolumeCellMath::Crossings(const Cubic& g, bool above, double u[3])

@@ -64,8 +64,8 @@ public:
   static Cubic AlongRay(const double c[8], const Vec3& q, const Vec3& d);
 
   // The root of g in [lo, hi], where g(lo) and g(hi) have opposite signs and
-  // g is monotonic: the Illinois variant of regula falsi, to a millionth of a
-  // cell.
+  // g is monotonic: Newton's method kept inside the bracket, to a billionth
+  // of a cell.
   static double Root(const Cubic& g, double lo, double hi, double gLo, double gHi);
 
   // Whether a ray on the side `above` of the iso-value (value at or above
