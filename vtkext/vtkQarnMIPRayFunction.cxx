@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 void vtkQarnMIPRayFunction::Prepare(vtkVolumeProperty* property, const double range[2])
@@ -129,15 +130,21 @@ public:
     const double pb = x.OriginB + t * x.DirectionB, pc = x.OriginC + t * x.DirectionC;
     const double db = x.TStep * x.DirectionB, dc = x.TStep * x.DirectionC;
     // Where the points stay inside the faces' grid, their cells need no
-    // clamp.
+    // clamp; clear of its edges, by more than fixed point's rounding, they
+    // are found in fixed point.
     const double pbLast = pb + (count - 1) * db, pcLast = pc + (count - 1) * dc;
-    const bool inside = std::min(pb, pbLast) > -0.5 && std::max(pb, pbLast) < x.LastB + 0.999 &&
-      std::min(pc, pcLast) > -0.5 && std::max(pc, pcLast) < x.LastC + 0.999;
+    const double b0 = std::min(pb, pbLast), b1 = std::max(pb, pbLast);
+    const double c0 = std::min(pc, pcLast), c1 = std::max(pc, pcLast);
+    const bool inside = b0 > -0.5 && b1 < x.LastB + 0.999 && c0 > -0.5 && c1 < x.LastC + 0.999;
+    constexpr double margin = 1.0 / 4096.0;
+    const bool fixed = sizeof(T) <= 2 && count < (1 << 20) && b0 >= margin &&
+      b1 <= x.LastB + 1 - margin && c0 >= margin && c1 <= x.LastC + 1 - margin;
     // In a register, not through the reference.
     double raisedTo = maximum;
-    const int raised = inside
-      ? this->Sample<false>(x, first * x.Stride, count, pb, pc, db, dc, raisedTo)
-      : this->Sample<true>(x, first * x.Stride, count, pb, pc, db, dc, raisedTo);
+    const int raised = fixed
+      ? this->SampleFixed(x, first * x.Stride, count, pb, pc, db, dc, raisedTo)
+      : inside ? this->Sample<false>(x, first * x.Stride, count, pb, pc, db, dc, raisedTo)
+               : this->Sample<true>(x, first * x.Stride, count, pb, pc, db, dc, raisedTo);
     if (raised >= 0)
     {
       maximum = raisedTo;
@@ -177,6 +184,47 @@ private:
       }
     }
     return raised;
+  }
+
+  // As Sample<false>, for voxels of up to 16 bits, in fixed point as VTK's
+  // fixed-point caster samples: the points' places with 32 fractional bits,
+  // and the weights with 16, so that each value is exact in a 64-bit
+  // integer, without converting a voxel to floating point.
+  int SampleFixed(const Axis& x, std::ptrdiff_t plane, int count, double pb, double pc, double db,
+    double dc, double& maximum) const
+  {
+    constexpr double one = 4294967296.0;
+    if (!(maximum < std::numeric_limits<T>::max()))
+    {
+      return -1;
+    }
+    const double floorAt = std::max(maximum, std::numeric_limits<T>::lowest() - 1.0) * one;
+    long long top = static_cast<long long>(floorAt);
+    top -= floorAt < top;
+    const std::ptrdiff_t sb = x.StrideB, sc = x.StrideC, planeStep = x.Step * x.Stride;
+    long long fb = static_cast<long long>(pb * one), fc = static_cast<long long>(pc * one);
+    const long long stepB = static_cast<long long>(db * one),
+                    stepC = static_cast<long long>(dc * one);
+    // Plane offsets are not negative: -1 stands for none.
+    const std::ptrdiff_t end = plane + count * planeStep;
+    std::ptrdiff_t raised = -1;
+    for (std::ptrdiff_t at = plane; at != end; at += planeStep, fb += stepB, fc += stepC)
+    {
+      const T* v = this->Voxels + at + (fb >> 32) * sb + (fc >> 32) * sc;
+      const long long wb = (fb >> 16) & 0xFFFF, wc = (fc >> 16) & 0xFFFF;
+      const long long v0 = v[0], v2 = v[sc];
+      const long long e0 = v0 * 65536 + wb * (v[sb] - v0);
+      const long long e1 = v2 * 65536 + wb * (v[sc + sb] - v2);
+      const long long value = e0 * 65536 + wc * (e1 - e0);
+      raised = value > top ? at : raised;
+      top = std::max(value, top);
+    }
+    if (raised < 0)
+    {
+      return -1;
+    }
+    maximum = static_cast<double>(top) / one;
+    return static_cast<int>((raised - plane) / planeStep);
   }
 
   // An axis along which the ray moves, and the other two, B and C.

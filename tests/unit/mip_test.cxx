@@ -275,7 +275,8 @@ Difference CompareWithExact(qarn::mip::MipScene& scene)
 // float loses (the GPU caster: the viewers then choose ours, see
 // GpuHoldsContrast); a volume seen obliquely; and one whose largest values
 // lie on its faces, which the GPU caster, sampling at its steps inside the
-// volume, shows darker.
+// volume, shows darker; and one whose picture is all interpolation, which
+// the GPU caster's texture weights, of 8 bits, draw further from it.
 struct MipFixture
 {
   const char* Name;
@@ -329,6 +330,17 @@ vtkSmartPointer<vtkImageData> NewShell()
     });
 }
 
+// 40^3 columns along z, 1000 and 0 in a checkerboard across them: every
+// value between the voxels comes from the weights of the interpolation,
+// which a ray along the columns shows as they are. Casters may read 16-bit
+// and 32-bit voxels each their own way.
+template <int Type>
+vtkSmartPointer<vtkImageData> NewCheckerColumns()
+{
+  return NewVolume(
+    { 40, 40, 40 }, Type, [](int x, int y, int) { return (x + y) % 2 == 0 ? 1000.0 : 0.0; });
+}
+
 const MipFixture MipFixtures[] = {
   { "Disc2DHalfVoxelSpacing", NewDisc, 0.5, {}, false, { RayCaster::Cpu, RayCaster::Gpu } },
   { "Disc2DThirdOfAVoxel", NewDisc, 0.3, {}, false, { RayCaster::Cpu, RayCaster::Gpu } },
@@ -338,6 +350,8 @@ const MipFixture MipFixtures[] = {
   { "PhantomOblique", [] { return qarn::test::NewPhantom(64); }, 1.0, {}, true,
     { RayCaster::Cpu, RayCaster::Gpu } },
   { "ShellOblique", NewShell, 1.0, {}, true, { RayCaster::Cpu } },
+  { "CheckerColumns16", NewCheckerColumns<VTK_UNSIGNED_SHORT>, 1.0, {}, false, { RayCaster::Cpu } },
+  { "CheckerColumns32", NewCheckerColumns<VTK_INT>, 1.0, {}, false, { RayCaster::Cpu } },
 };
 
 std::vector<std::tuple<MipFixture, RayCaster>> EachCasterOfEachFixture()
