@@ -107,9 +107,13 @@ void vtkQarnIsosurfaceRayFunction::CastRays(
   // blocks share the voxels of their common faces. The walk would skip them
   // all, so it starts at that block. A value that is not a number keeps
   // every block, as the walk does.
-  const double iso = this->IsoValue;
-  const auto holdsIso = [iso](const float* range)
-  { return !(range[0] > iso) && !(range[1] < iso); };
+  using Key = vtkQarnVolumeBlockRanges::Key;
+  this->IsoBelowKey = frame.Keys.KeyAtOrBelow(static_cast<double>(this->IsoFloor));
+  this->IsoAboveKey = frame.Keys.KeyAtOrAbove(static_cast<double>(this->IsoCeiling));
+  const bool number = !std::isnan(this->IsoValue);
+  const auto holdsIso = [number, below = this->IsoBelowKey, above = this->IsoAboveKey](
+                          const Key* range)
+  { return !number || (range[0] <= below && range[1] >= above); };
   const bool started = this->Starts.Build(frame, image, holdsIso);
   vtkQarnVolumeRayWalk::CastRays(frame, input->GetScalarPointer(), input->GetScalarType(), image,
     started ? &this->Starts : nullptr,
@@ -134,10 +138,11 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
     block[a] = vtkQarnVolumeCellMath::ClampedFloor(entry[a], frame.Dims[a] - 2) /
       vtkQarnVolumeBlockRanges::BlockSize;
   }
-  const float* entered = blocks.GetRange(block);
-  bool above = entered[1] < iso ? false
-    : entered[0] >= iso         ? true
-                                : cells.Interpolate(entry) >= iso;
+  const vtkQarnVolumeBlockRanges::Key* entered = blocks.GetRange(block);
+  const int aboveKey = this->IsoAboveKey, belowKey = this->IsoBelowKey;
+  bool above = entered[1] < aboveKey ? false
+    : entered[0] >= aboveKey         ? true
+                                     : cells.Interpolate(entry) >= iso;
   double rgba[4] = { 0, 0, 0, 0 };
   // Headlight: the light comes from the eye along the ray, in data space.
   const Vec3 toEye = vtkQarnVolumeCellMath::Normalized({ -direction[0] * frame.Spacing[0],
@@ -213,7 +218,8 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
   };
 
   // A box wholly on the ray's side of the iso-value holds no crossing.
-  auto skip = [&](const float* range) { return above ? range[0] >= iso : range[1] <= iso; };
+  auto skip = [&](const vtkQarnVolumeBlockRanges::Key* range)
+  { return above ? range[0] >= aboveKey : range[1] <= belowKey; };
   vtkQarnVolumeRayWalk::Walk<false>(frame, ray, skip, cell);
 
   for (int c = 0; c < 4; ++c)

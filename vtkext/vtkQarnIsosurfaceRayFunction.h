@@ -42,6 +42,11 @@ private:
   // IsoCeiling.
   long long IsoFloor = 0;
   long long IsoCeiling = 0;
+  // Their keys in the frame's block ranges: a box is wholly at most the
+  // iso-value when its maximum key is at most IsoBelowKey, at least it when
+  // its minimum key is at least IsoAboveKey.
+  int IsoBelowKey = 0;
+  int IsoAboveKey = 0;
   // Colour and opacity of the isosurface, the same for every crossing.
   double IsoColor[3] = { 0, 0, 0 };
   double IsoOpacity = 0.0;

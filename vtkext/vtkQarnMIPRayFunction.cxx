@@ -284,7 +284,7 @@ double vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
       block[a] = vtkQarnVolumeCellMath::ClampedFloor(p[a], frame.Dims[a] - 2) /
         vtkQarnVolumeBlockRanges::BlockSize;
     }
-    if (blocks.GetRange(block)[1] > maximum)
+    if (frame.Keys.ValueOf(blocks.GetRange(block)[1]) > maximum)
     {
       const double value = cells.Interpolate(p);
       if (value > maximum)
@@ -305,13 +305,20 @@ double vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
     raiseAt(std::clamp(seedT, ray.Enter, ray.Exit));
   }
   const vtkQarnMIPGridPlanes<T> planes(frame, cells, voxels, ray);
+  // A box whose largest voxel cannot raise the maximum is skipped: the
+  // maximum's key, kept with it, is what the boxes' ranges are tested with.
+  int maximumKey = frame.Keys.KeyAtOrBelow(maximum);
   auto box = [&](double t0, double t1, const int*)
   {
+    const double before = maximum;
     planes.Raise(t0, t1, maximum, at);
+    if (maximum > before)
+    {
+      maximumKey = frame.Keys.KeyAtOrBelow(maximum);
+    }
     return maximum < this->SaturationValue;
   };
-  // A box whose largest voxel cannot raise the maximum is skipped.
-  auto skip = [&](const float* range) { return range[1] <= maximum; };
+  auto skip = [&](const vtkQarnVolumeBlockRanges::Key* range) { return range[1] <= maximumKey; };
   // On noisy data a box's range rarely lets a ray skip it, and each box the
   // ray samples costs it a setup: sampled by groups of 16^3 cells, a ray
   // costs less than by blocks.

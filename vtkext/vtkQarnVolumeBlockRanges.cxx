@@ -6,7 +6,6 @@
 #include <vtkSMPTools.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <type_traits>
@@ -14,22 +13,14 @@
 
 namespace
 {
-// The float at or below v, and at or above it.
-float FloatBelow(double v)
-{
-  const float f = static_cast<float>(v);
-  return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
-}
+using Key = vtkQarnVolumeBlockRanges::Key;
+constexpr int LastKey = vtkQarnVolumeBlockRanges::LastKey;
 
-float FloatAbove(double v)
-{
-  const float f = static_cast<float>(v);
-  return f < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
-}
-
-template <typename T>
-void BuildBlockRange(
-  const T* voxels, const int dims[3], const int counts[3], float* range, double scalarRange[2])
+// The exact range of each block, handed to store(block, lo, hi), and the
+// volume's range.
+template <typename T, typename Store>
+void BuildBlockRange(const T* voxels, const int dims[3], const int counts[3], const Store& store,
+  double scalarRange[2])
 {
   const std::ptrdiff_t strideY = dims[0];
   const std::ptrdiff_t strideZ = static_cast<std::ptrdiff_t>(dims[0]) * dims[1];
@@ -62,9 +53,7 @@ void BuildBlockRange(
                   hi = std::max(hi, row[x]);
                 }
               }
-            float* r = range + 2 * (bx + counts[0] * (by + counts[1] * bz));
-            r[0] = FloatBelow(lo);
-            r[1] = FloatAbove(hi);
+            store(bx + static_cast<std::size_t>(counts[0]) * (by + counts[1] * bz), lo, hi);
             slabLo[bz] = std::min(slabLo[bz], lo);
             slabHi[bz] = std::max(slabHi[bz], hi);
           }
@@ -74,9 +63,57 @@ void BuildBlockRange(
   scalarRange[1] = *std::max_element(slabHi.begin(), slabHi.end());
 }
 
+// The blocks' keys: voxels of up to 16 bits are their own keys, larger
+// ones are kept exactly until the volume's range sets the keys' step.
+template <typename T>
+void BuildBlockKeys(const T* voxels, const int dims[3], const int counts[3], Key* range,
+  vtkQarnVolumeBlockRanges::Keys& keys, double scalarRange[2])
+{
+  if constexpr (sizeof(T) <= sizeof(Key))
+  {
+    keys.Set(std::numeric_limits<T>::lowest(), 0);
+    const long long base = keys.Base;
+    BuildBlockRange(
+      voxels, dims, counts,
+      [&](std::size_t block, T lo, T hi)
+      {
+        range[2 * block] = static_cast<Key>(lo - base);
+        range[2 * block + 1] = static_cast<Key>(hi - base);
+      },
+      scalarRange);
+  }
+  else
+  {
+    const std::size_t n = static_cast<std::size_t>(counts[0]) * counts[1] * counts[2];
+    std::vector<T> exact(2 * n);
+    BuildBlockRange(
+      voxels, dims, counts,
+      [&](std::size_t block, T lo, T hi)
+      {
+        exact[2 * block] = lo;
+        exact[2 * block + 1] = hi;
+      },
+      scalarRange);
+    const long long base = static_cast<long long>(scalarRange[0]);
+    const long long span = static_cast<long long>(scalarRange[1]) - base;
+    int shift = 0;
+    while (span > (static_cast<long long>(LastKey) << shift))
+    {
+      ++shift;
+    }
+    keys.Set(base, shift);
+    const long long round = (1LL << shift) - 1;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+      range[2 * i] = static_cast<Key>((exact[2 * i] - base) >> shift);
+      range[2 * i + 1] = static_cast<Key>((exact[2 * i + 1] - base + round) >> shift);
+    }
+  }
+}
+
 // The ranges of `groups`, each the union of GroupSize^3 boxes of `below`.
 void BuildGroupRange(const vtkQarnVolumeBlockRanges::Level& below,
-  const vtkQarnVolumeBlockRanges::Level& groups, float* range)
+  const vtkQarnVolumeBlockRanges::Level& groups, Key* range)
 {
   const int gs = vtkQarnVolumeBlockRanges::GroupSize;
   const int* g = groups.Counts;
@@ -85,14 +122,14 @@ void BuildGroupRange(const vtkQarnVolumeBlockRanges::Level& below,
     for (int gy = 0; gy < g[1]; ++gy)
       for (int gx = 0; gx < g[0]; ++gx)
       {
-        float* r = range + 2 * (gx + g[0] * (gy + g[1] * gz));
-        r[0] = std::numeric_limits<float>::infinity();
-        r[1] = -std::numeric_limits<float>::infinity();
+        Key* r = range + 2 * (gx + g[0] * (gy + g[1] * gz));
+        r[0] = LastKey;
+        r[1] = 0;
         for (int z = gz * gs; z < std::min((gz + 1) * gs, c[2]); ++z)
           for (int y = gy * gs; y < std::min((gy + 1) * gs, c[1]); ++y)
             for (int x = gx * gs; x < std::min((gx + 1) * gs, c[0]); ++x)
             {
-              const float* b = below.Range + 2 * (x + c[0] * (y + c[1] * z));
+              const Key* b = below.Range + 2 * (x + c[0] * (y + c[1] * z));
               r[0] = std::min(r[0], b[0]);
               r[1] = std::max(r[1], b[1]);
             }
@@ -121,7 +158,7 @@ void vtkQarnVolumeBlockRanges::Build(vtkImageData* input)
                                : (this->Levels[l - 1].Counts[a] - 1) / GroupSize + 1;
     }
     this->Ranges[l].assign(
-      2 * static_cast<std::size_t>(level.Counts[0]) * level.Counts[1] * level.Counts[2], 0.0f);
+      2 * static_cast<std::size_t>(level.Counts[0]) * level.Counts[1] * level.Counts[2], 0);
     level.Range = this->Ranges[l].data();
     if (l == 0)
     {
@@ -130,8 +167,8 @@ void vtkQarnVolumeBlockRanges::Build(vtkImageData* input)
         [&](auto* typed)
         {
           using T = std::remove_pointer_t<decltype(typed)>;
-          BuildBlockRange(static_cast<const T*>(voxels), dims, level.Counts, this->Ranges[0].data(),
-            this->ScalarRange);
+          BuildBlockKeys(static_cast<const T*>(voxels), dims, level.Counts, this->Ranges[0].data(),
+            this->KeysOfValues, this->ScalarRange);
         });
     }
     else

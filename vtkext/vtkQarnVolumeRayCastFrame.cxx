@@ -19,6 +19,7 @@ void vtkQarnVolumeRayCastFrame::SetVolume(
   {
     this->Levels[l] = ranges.GetLevel(l);
   }
+  this->Keys = ranges.GetKeys();
 }
 
 void vtkQarnVolumeRayCastFrame::SetView(

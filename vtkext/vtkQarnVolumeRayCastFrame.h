@@ -17,6 +17,7 @@ struct vtkQarnVolumeRayCastFrame
   double Spacing[3] = { 1, 1, 1 };
   // The skipping levels, fine to coarse: blocks of cells, then groups.
   vtkQarnVolumeBlockRanges::Level Levels[vtkQarnVolumeBlockRanges::NumberOfLevels] = {};
+  vtkQarnVolumeBlockRanges::Keys Keys;
   // Index space to normalised device coordinates (x, y, z, 1), and back;
   // homogeneous, row by row.
   double IndexToNdc[16] = {};

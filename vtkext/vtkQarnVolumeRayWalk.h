@@ -136,8 +136,9 @@ private:
   }
 
   template <int Level, int Bottom, bool LeaveEarly, typename Skip, typename Cell>
-  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, const float* outer,
-    const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell);
+  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame,
+    const vtkQarnVolumeBlockRanges::Key* outer, const vtkQarnVolumeRay& ray, double tEnter,
+    double tExit, Skip& skip, Cell& cell);
 };
 
 // Through the boxes of Level, their range tested by `skip`, and into the
@@ -145,8 +146,9 @@ private:
 // level Bottom whole; `outer` is the range of the box being walked through,
 // tested again after each visit with LeaveEarly.
 template <int Level, int Bottom, bool LeaveEarly, typename Skip, typename Cell>
-bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, const float* outer,
-  const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell)
+bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame,
+  const vtkQarnVolumeBlockRanges::Key* outer, const vtkQarnVolumeRay& ray, double tEnter,
+  double tExit, Skip& skip, Cell& cell)
 {
   if constexpr (Bottom >= 0 && Level < Bottom)
   {
@@ -171,7 +173,7 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame, con
       const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[Level];
       auto visit = [&](double t0, double t1, const int box[3])
       {
-        const float* range = l.GetRange(box);
+        const vtkQarnVolumeBlockRanges::Key* range = l.GetRange(box);
         if (!skip(range))
         {
           go = WalkLevel<Level - 1, Bottom, LeaveEarly>(frame, range, ray, t0, t1, skip, cell);

@@ -41,6 +41,7 @@ namespace
 {
 using Vec3 = vtkQarnVolumeCellMath::Vec3;
 using Corners = std::array<double, 8>;
+using Key = vtkQarnVolumeBlockRanges::Key;
 
 // Trilinear interpolation in a cell with corner values c (x fastest) at its
 // local point p, as the sum of the corners' weights.
@@ -301,6 +302,98 @@ TEST(CellMath, CrossingsOfRandomCellsAgreeWithBisection)
   }
 }
 
+TEST(BlockRanges, KeysHoldEachBlocksVoxelsAndAnswerAsTheyWould)
+{
+  // Each type from its lowest value to its highest, those at voxels of the
+  // volume's far faces and of faces that two blocks share; 32-bit ranges
+  // wide and narrow, far from 0.
+  struct Case
+  {
+    const char* Name;
+    int Type;
+    double Lowest, Highest;
+    bool Exact;
+  };
+  const std::array<int, 3> dims{ 11, 9, 6 };
+  for (const Case& c : { Case{ "uint8", VTK_UNSIGNED_CHAR, 0, 255, true },
+         Case{ "int8", VTK_SIGNED_CHAR, -128, 127, true },
+         Case{ "uint16", VTK_UNSIGNED_SHORT, 0, 65535, true },
+         Case{ "int16", VTK_SHORT, -32768, 32767, true },
+         Case{ "int32", VTK_INT, -2147483648.0, 2147483647.0, false },
+         Case{ "int32 narrow", VTK_INT, -1.0e6, -1.0e6 + 65535, true },
+         Case{ "uint32", VTK_UNSIGNED_INT, 0, 4294967295.0, false },
+         Case{ "uint32 high", VTK_UNSIGNED_INT, 2.9e9, 3.0e9, false } })
+  {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> within(c.Lowest, c.Highest);
+    std::vector<double> values(static_cast<std::size_t>(dims[0]) * dims[1] * dims[2]);
+    for (double& v : values)
+    {
+      v = std::round(within(random));
+    }
+    auto at = [&](int x, int y, int z) -> double&
+    { return values[x + dims[0] * (y + dims[1] * z)]; };
+    at(10, 8, 5) = c.Highest;
+    at(4, 3, 0) = c.Lowest;
+    at(8, 0, 4) = c.Highest;
+    const auto image = qarn::test::NewVolume(dims, c.Type, at);
+    vtkQarnVolumeBlockRanges ranges;
+    ranges.Update(image);
+    double scalarRange[2];
+    ranges.GetScalarRange(scalarRange);
+    EXPECT_EQ(scalarRange[0], c.Lowest) << c.Name;
+    EXPECT_EQ(scalarRange[1], c.Highest) << c.Name;
+
+    const vtkQarnVolumeBlockRanges::Keys& keys = ranges.GetKeys();
+    auto valueOf = [&](int key) { return keys.Base + std::ldexp(key, keys.Shift); };
+    const double step = std::ldexp(1.0, keys.Shift);
+    // Thresholds at, between and past the voxels' values.
+    std::vector<double> thresholds{ c.Lowest - 1, c.Lowest, c.Highest, c.Highest + 1,
+      std::nan("") };
+    const vtkQarnVolumeBlockRanges::Level& blocks = ranges.GetLevel(0);
+    ASSERT_EQ(blocks.Counts[0], 3);
+    int box[3];
+    for (box[2] = 0; box[2] < blocks.Counts[2]; ++box[2])
+      for (box[1] = 0; box[1] < blocks.Counts[1]; ++box[1])
+        for (box[0] = 0; box[0] < blocks.Counts[0]; ++box[0])
+        {
+          double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+          for (int z = 4 * box[2]; z <= std::min(4 * box[2] + 4, dims[2] - 1); ++z)
+            for (int y = 4 * box[1]; y <= std::min(4 * box[1] + 4, dims[1] - 1); ++y)
+              for (int x = 4 * box[0]; x <= std::min(4 * box[0] + 4, dims[0] - 1); ++x)
+              {
+                lo = std::min(lo, at(x, y, z));
+                hi = std::max(hi, at(x, y, z));
+              }
+          const Key* r = blocks.GetRange(box);
+          const std::string where = std::string(c.Name) + ", block " + std::to_string(box[0]) +
+            " " + std::to_string(box[1]) + " " + std::to_string(box[2]);
+          EXPECT_LE(valueOf(r[0]), lo) << where;
+          EXPECT_GE(valueOf(r[1]), hi) << where;
+          EXPECT_LT(lo - valueOf(r[0]), c.Exact ? 1.0 : step) << where;
+          EXPECT_LT(valueOf(r[1]) - hi, c.Exact ? 1.0 : step) << where;
+          for (const double v : { lo, hi, lo - 0.5, hi + 0.5, lo + 0.25, hi - 0.25 })
+          {
+            thresholds.push_back(v);
+          }
+          for (const double v : thresholds)
+          {
+            // Wholly at most v, or at least it, by the keys: so by the
+            // voxels; and for keys that are the voxels, the other way too.
+            const bool atMost = r[1] <= keys.KeyAtOrBelow(v);
+            const bool atLeast = r[0] >= keys.KeyAtOrAbove(v);
+            EXPECT_TRUE(!atMost || hi <= v) << where << ", at most " << v;
+            EXPECT_TRUE(!atLeast || lo >= v) << where << ", at least " << v;
+            if (c.Exact)
+            {
+              EXPECT_EQ(atMost, hi <= v) << where << ", at most " << v;
+              EXPECT_EQ(atLeast, lo >= v) << where << ", at least " << v;
+            }
+          }
+        }
+  }
+}
+
 // The frame of a volume of `dims` seen along `direction` in index space,
 // orthographically: device coordinates (x, y) in [-1, 1] span the volume's
 // shadow across the ray, and z in [-1, 1] runs from one side of the volume
@@ -355,10 +448,10 @@ struct VisitedCell
 };
 
 std::vector<VisitedCell> WalkCells(const vtkQarnVolumeRayCastFrame& frame,
-  const vtkQarnVolumeRay& ray, const std::function<bool(const float*)>& skipBox)
+  const vtkQarnVolumeRay& ray, const std::function<bool(const Key*)>& skipBox)
 {
   std::vector<VisitedCell> visited;
-  auto skip = [&](const float* range) { return skipBox(range); };
+  auto skip = [&](const Key* range) { return skipBox(range); };
   auto cell = [&](double t0, double t1, const int c[3])
   {
     visited.push_back({ t0, t1, { c[0], c[1], c[2] } });
@@ -424,7 +517,7 @@ TEST_P(RayWalk, VisitsContiguousCellsFromEntryToExit)
             << where << " enters or leaves inside the box";
         }
 
-        const auto visited = WalkCells(frame, ray, [](const float*) { return false; });
+        const auto visited = WalkCells(frame, ray, [](const Key*) { return false; });
         ASSERT_FALSE(visited.empty()) << where;
         EXPECT_EQ(visited.front().T0, ray.Enter) << where;
         EXPECT_EQ(visited.back().T1, ray.Exit) << where;
@@ -487,9 +580,8 @@ TEST_P(RayWalk, SkipsOnlyBoxesThatHoldNothing)
           return v.Cell[0] >= 7 && v.Cell[0] <= 8 && v.Cell[1] >= 7 && v.Cell[1] <= 8 &&
             v.Cell[2] >= 63 && v.Cell[2] <= 64;
         };
-        const auto all = WalkCells(w.Frame, ray, [](const float*) { return false; });
-        const auto kept =
-          WalkCells(w.Frame, ray, [](const float* range) { return range[1] <= 0.0; });
+        const auto all = WalkCells(w.Frame, ray, [](const Key*) { return false; });
+        const auto kept = WalkCells(w.Frame, ray, [](const Key* range) { return range[1] <= 0; });
         for (const VisitedCell& v : all)
         {
           if (!holdsVoxel(v))
@@ -530,8 +622,8 @@ TEST_P(RayWalk, FromALaterStartVisitsTheCellsAfterIt)
           continue;
         }
         for (const auto& skip :
-          std::vector<std::function<bool(const float*)>>{
-            [](const float*) { return false; }, [](const float* r) { return r[1] <= 0.0; } })
+          std::vector<std::function<bool(const Key*)>>{
+            [](const Key*) { return false; }, [](const Key* r) { return r[1] <= 0; } })
         {
           const auto all = WalkCells(w.Frame, ray, skip);
           vtkQarnVolumeRay later = ray;
@@ -653,7 +745,8 @@ TEST_P(RayStarts, NoRayMeetsAKeptBlockBeforeItsStartOrAfterItsEnd)
   vtkQarnRayCastImage rays;
   rays.Allocate(width, height, view.SampleDistance, box);
   const double iso = 100.0;
-  auto holdsIso = [iso](const float* range) { return !(range[0] > iso) && !(range[1] < iso); };
+  const int below = frame.Keys.KeyAtOrBelow(iso), above = frame.Keys.KeyAtOrAbove(iso);
+  auto holdsIso = [=](const Key* range) { return range[0] <= below && range[1] >= above; };
   vtkQarnRayStartImage starts;
   ASSERT_TRUE(starts.Build(frame, rays, holdsIso));
 
@@ -725,7 +818,7 @@ TEST(RayStarts, RefusedWhereTheVolumeReachesBehindTheEye)
   ASSERT_TRUE(frame.GetProjectedBox(40, 30, box));
   vtkQarnRayCastImage rays;
   rays.Allocate(40, 30, 1, box);
-  auto keepAll = [](const float*) { return true; };
+  auto keepAll = [](const Key*) { return true; };
   vtkQarnRayStartImage starts;
   EXPECT_FALSE(starts.Build(frame, rays, keepAll));
 }
