@@ -71,8 +71,8 @@ void BuildBlockKeys(const T* voxels, const int dims[3], const int counts[3], Key
 {
   if constexpr (sizeof(T) <= sizeof(Key))
   {
-    keys.Set(std::numeric_limits<T>::lowest(), 0);
-    const long long base = keys.Base;
+    const long long base = std::numeric_limits<T>::lowest();
+    keys.Set(base, 0);
     BuildBlockRange(
       voxels, dims, counts,
       [&](std::size_t block, T lo, T hi)

@@ -35,14 +35,9 @@ public:
   // How keys stand for values, and the keys of a ray function's thresholds.
   // Keys' values are whole numbers: the whole number next to v on the side
   // asked for decides, in integers, so that rounding cannot cross a key.
-  struct Keys
+  class Keys
   {
-    long long Base = 0;
-    int Shift = 0;
-    // The values of the first and the last key.
-    double First = 0.0;
-    double Last = LastKey;
-
+  public:
     void Set(long long base, int shift)
     {
       this->Base = base;
@@ -100,6 +95,14 @@ public:
       }
       return static_cast<int>((w - this->Base + (1LL << this->Shift) - 1) >> this->Shift);
     }
+
+  private:
+    long long Base = 0;
+    int Shift = 0;
+    // The values of the first and the last key, which the thresholds' keys
+    // are clamped to.
+    double First = 0.0;
+    double Last = LastKey;
   };
 
   // One level of boxes: their edge in cells, their number along each axis,

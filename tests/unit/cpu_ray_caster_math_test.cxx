@@ -345,8 +345,7 @@ TEST(BlockRanges, KeysHoldEachBlocksVoxelsAndAnswerAsTheyWould)
     EXPECT_EQ(scalarRange[1], c.Highest) << c.Name;
 
     const vtkQarnVolumeBlockRanges::Keys& keys = ranges.GetKeys();
-    auto valueOf = [&](int key) { return keys.Base + std::ldexp(key, keys.Shift); };
-    const double step = std::ldexp(1.0, keys.Shift);
+    const double step = keys.ValueOf(1) - keys.ValueOf(0);
     // Thresholds at, between and past the voxels' values.
     std::vector<double> thresholds{ c.Lowest - 1, c.Lowest, c.Highest, c.Highest + 1,
       std::nan("") };
@@ -368,10 +367,10 @@ TEST(BlockRanges, KeysHoldEachBlocksVoxelsAndAnswerAsTheyWould)
           const Key* r = blocks.GetRange(box);
           const std::string where = std::string(c.Name) + ", block " + std::to_string(box[0]) +
             " " + std::to_string(box[1]) + " " + std::to_string(box[2]);
-          EXPECT_LE(valueOf(r[0]), lo) << where;
-          EXPECT_GE(valueOf(r[1]), hi) << where;
-          EXPECT_LT(lo - valueOf(r[0]), c.Exact ? 1.0 : step) << where;
-          EXPECT_LT(valueOf(r[1]) - hi, c.Exact ? 1.0 : step) << where;
+          EXPECT_LE(keys.ValueOf(r[0]), lo) << where;
+          EXPECT_GE(keys.ValueOf(r[1]), hi) << where;
+          EXPECT_LT(lo - keys.ValueOf(r[0]), c.Exact ? 1.0 : step) << where;
+          EXPECT_LT(keys.ValueOf(r[1]) - hi, c.Exact ? 1.0 : step) << where;
           for (const double v : { lo, hi, lo - 0.5, hi + 0.5, lo + 0.25, hi - 0.25 })
           {
             thresholds.push_back(v);
