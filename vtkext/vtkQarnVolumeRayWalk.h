@@ -106,13 +106,11 @@ private:
   static constexpr int TopLevel = vtkQarnVolumeBlockRanges::NumberOfLevels - 1;
 
   // The edge in cells of the boxes of `level`, as the block ranges build
-  // them; -1 stands for the cells. Known when compiled, so that each
-  // level's walk multiplies by it.
+  // them. Known when compiled, so that each level's walk multiplies by it.
   static constexpr int LevelSize(int level)
   {
-    return level < 0 ? 1
-      : level == 0   ? vtkQarnVolumeBlockRanges::BlockSize
-                     : vtkQarnVolumeBlockRanges::GroupSize * LevelSize(level - 1);
+    return level == 0 ? vtkQarnVolumeBlockRanges::BlockSize
+                      : vtkQarnVolumeBlockRanges::GroupSize * LevelSize(level - 1);
   }
 
   // From Start to End through the levels down to Bottom. Where the coarsest
@@ -139,6 +137,12 @@ private:
   static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame,
     const vtkQarnVolumeBlockRanges::Key* outer, const vtkQarnVolumeRay& ray, double tEnter,
     double tExit, Skip& skip, Cell& cell);
+
+  // WalkLevel through the blocks down to the cells.
+  template <bool LeaveEarly, typename Skip, typename Cell>
+  static bool WalkBlockCells(const vtkQarnVolumeRayCastFrame& frame,
+    const vtkQarnVolumeBlockRanges::Key* outer, const vtkQarnVolumeRay& ray, double tEnter,
+    double tExit, Skip& skip, Cell& cell);
 };
 
 // Through the boxes of Level, their range tested by `skip`, and into the
@@ -154,36 +158,162 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame,
   {
     return cell(tEnter, tExit, nullptr);
   }
+  else if constexpr (Level == 0 && Bottom < 0)
+  {
+    return WalkBlockCells<LeaveEarly>(frame, outer, ray, tEnter, tExit, skip, cell);
+  }
   else
   {
     bool go = true;
-    auto goOn = [&] { return go && !(LeaveEarly && outer && skip(outer)); };
-    if constexpr (Level < 0)
+    const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[Level];
+    auto visit = [&](double t0, double t1, const int box[3])
     {
-      const int cellCounts[3] = { frame.Dims[0] - 1, frame.Dims[1] - 1, frame.Dims[2] - 1 };
-      auto visit = [&](double t0, double t1, const int box[3])
+      const vtkQarnVolumeBlockRanges::Key* range = l.GetRange(box);
+      if (!skip(range))
       {
-        go = cell(t0, t1, box);
-        return goOn();
-      };
-      WalkGrid<1>(ray, tEnter, tExit, cellCounts, visit);
-    }
-    else
-    {
-      const vtkQarnVolumeBlockRanges::Level& l = frame.Levels[Level];
-      auto visit = [&](double t0, double t1, const int box[3])
-      {
-        const vtkQarnVolumeBlockRanges::Key* range = l.GetRange(box);
-        if (!skip(range))
-        {
-          go = WalkLevel<Level - 1, Bottom, LeaveEarly>(frame, range, ray, t0, t1, skip, cell);
-        }
-        return goOn();
-      };
-      WalkGrid<LevelSize(Level)>(ray, tEnter, tExit, l.Counts, visit);
-    }
+        go = WalkLevel<Level - 1, Bottom, LeaveEarly>(frame, range, ray, t0, t1, skip, cell);
+      }
+      return go && !(LeaveEarly && outer && skip(outer));
+    };
+    WalkGrid<LevelSize(Level)>(ray, tEnter, tExit, l.Counts, visit);
     return go;
   }
+}
+
+// The blocks as WalkGrid walks them, and the cells of the kept ones in one
+// walk for each run of kept blocks: a walk of the cells set up again in
+// every kept block costs the rays that start at their first kept block,
+// and keep most of the blocks they meet after it, a setup for each. Each
+// plane's t as WalkGrid takes it, the same at both sizes, so that the cells
+// and their t are those of a walk of the cells block by block.
+template <bool LeaveEarly, typename Skip, typename Cell>
+bool vtkQarnVolumeRayWalk::WalkBlockCells(const vtkQarnVolumeRayCastFrame& frame,
+  const vtkQarnVolumeBlockRanges::Key* outer, const vtkQarnVolumeRay& ray, double tEnter,
+  double tExit, Skip& skip, Cell& cell)
+{
+  constexpr int Size = vtkQarnVolumeBlockRanges::BlockSize;
+  const vtkQarnVolumeBlockRanges::Level& blocks = frame.Levels[0];
+  const Vec3& origin = ray.Origin;
+  const Vec3& direction = ray.Direction;
+  const int* step = ray.Step;
+  auto planeAt = [&](int a, int size, int at)
+  { return ((at + ray.Ahead[a]) * static_cast<double>(size) - origin[a]) * ray.Inverse[a]; };
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  int block[3], lastBlock[3];
+  double tBlock[3];
+  const double tMid = tEnter + 1e-9 * (tExit - tEnter);
+  for (int a = 0; a < 3; ++a)
+  {
+    const double p = origin[a] + tMid * direction[a];
+    block[a] = vtkQarnVolumeCellMath::ClampedFloor(p * (1.0 / Size), blocks.Counts[a] - 1);
+    lastBlock[a] = ray.Ahead[a] * (blocks.Counts[a] - 1);
+    tBlock[a] = step[a] != 0 ? planeAt(a, Size, block[a]) : infinity;
+  }
+  using X = std::integral_constant<int, 0>;
+  using Y = std::integral_constant<int, 1>;
+  using Z = std::integral_constant<int, 2>;
+  double t = tEnter;
+  const vtkQarnVolumeBlockRanges::Key* range = blocks.GetRange(block);
+  bool kept = !skip(range);
+  while (t < tExit)
+  {
+    if (!kept)
+    {
+      // Through the block to its plane along axis a: false past the last.
+      auto leave = [&](auto axis)
+      {
+        constexpr int a = decltype(axis)::value;
+        if (block[a] == lastBlock[a])
+        {
+          return false;
+        }
+        t = std::min(tBlock[a], tExit);
+        block[a] += step[a];
+        tBlock[a] = planeAt(a, Size, block[a]);
+        return true;
+      };
+      const bool more = tBlock[0] < tBlock[1] ? (tBlock[0] < tBlock[2] ? leave(X()) : leave(Z()))
+                                              : (tBlock[1] < tBlock[2] ? leave(Y()) : leave(Z()));
+      if (!more)
+      {
+        return true;
+      }
+      range = blocks.GetRange(block);
+      kept = !skip(range);
+      continue;
+    }
+
+    // The cells from t, the first found where the ray is in the block;
+    // beyond, the first cell along each axis past the block.
+    const double tCell = t + 1e-9 * (std::min({ tBlock[0], tBlock[1], tBlock[2], tExit }) - t);
+    int box[3], beyond[3], lastBox[3];
+    double tNext[3];
+    for (int a = 0; a < 3; ++a)
+    {
+      const int first = block[a] * Size;
+      box[a] = std::clamp(static_cast<int>(origin[a] + tCell * direction[a]), first,
+        std::min(first + Size - 1, frame.Dims[a] - 2));
+      beyond[a] = first + (step[a] > 0 ? Size : -1);
+      lastBox[a] = ray.Ahead[a] * (frame.Dims[a] - 2);
+      tNext[a] = step[a] != 0 ? planeAt(a, 1, box[a]) : infinity;
+    }
+    bool ended = false, stopped = false;
+    // Into the next block along axis a: whether its cells are walked.
+    auto enter = [&](int a)
+    {
+      block[a] += step[a];
+      tBlock[a] = planeAt(a, Size, block[a]);
+      beyond[a] += step[a] * Size;
+      range = blocks.GetRange(block);
+      kept = !skip(range);
+      return kept;
+    };
+    // Through the cell to its plane along axis a: false where the cells'
+    // walk ends.
+    auto advance = [&](auto axis)
+    {
+      constexpr int a = decltype(axis)::value;
+      const bool last = box[a] == lastBox[a];
+      const double tLeave = last ? tExit : std::min(tNext[a], tExit);
+      if (tLeave > t)
+      {
+        stopped = !cell(t, tLeave, box);
+        if (stopped || (LeaveEarly && outer && skip(outer)))
+        {
+          ended = true;
+          return false;
+        }
+      }
+      if (last)
+      {
+        ended = true;
+        return false;
+      }
+      t = tLeave;
+      box[a] += step[a];
+      tNext[a] = planeAt(a, 1, box[a]);
+      if (box[a] == beyond[a])
+      {
+        return enter(a);
+      }
+      kept = !(LeaveEarly && skip(range));
+      return kept;
+    };
+    while (t < tExit)
+    {
+      const bool more = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? advance(X()) : advance(Z()))
+                                            : (tNext[1] < tNext[2] ? advance(Y()) : advance(Z()));
+      if (!more)
+      {
+        break;
+      }
+    }
+    if (ended)
+    {
+      return !stopped;
+    }
+  }
+  return true;
 }
 
 template <int Size, typename Visit>
