@@ -96,12 +96,19 @@ public:
     axis.Origin = ray.Origin[a];
     axis.Direction = d[a];
     axis.OriginB = ray.Origin[b];
-    axis.DirectionB = d[b];
     axis.OriginC = ray.Origin[c];
-    axis.DirectionC = d[c];
     axis.Up = d[a] > 0.0;
     axis.Step = axis.Up ? 1 : -1;
     axis.TStep = axis.Step / d[a];
+    // Per unit along the axis, then from plane to plane: the same for each
+    // box the ray samples.
+    const double slopeB = d[b] / d[a], slopeC = d[c] / d[a];
+    axis.SlopeB = slopeB;
+    axis.SlopeC = slopeC;
+    axis.StepB = axis.Step * slopeB;
+    axis.StepC = axis.Step * slopeC;
+    axis.FixedStepB = static_cast<long long>(axis.StepB * FixedOne);
+    axis.FixedStepC = static_cast<long long>(axis.StepC * FixedOne);
     axis.Last = frame.Dims[a] - 1;
     axis.LastB = frame.Dims[b] - 2;
     axis.LastC = frame.Dims[c] - 2;
@@ -126,9 +133,11 @@ public:
     {
       return;
     }
-    const double t = (first - x.Origin) / x.Direction;
-    const double pb = x.OriginB + t * x.DirectionB, pc = x.OriginC + t * x.DirectionC;
-    const double db = x.TStep * x.DirectionB, dc = x.TStep * x.DirectionC;
+    // From the ray's slopes, without a division per box: t is needed only
+    // where the box raises the maximum.
+    const double along = first - x.Origin;
+    const double pb = x.OriginB + along * x.SlopeB, pc = x.OriginC + along * x.SlopeC;
+    const double db = x.StepB, dc = x.StepC;
     // Where the points stay inside the faces' grid, their cells need no
     // clamp; clear of its edges, by more than fixed point's rounding, they
     // are found in fixed point.
@@ -141,14 +150,17 @@ public:
       b1 <= x.LastB + 1 - margin && c0 >= margin && c1 <= x.LastC + 1 - margin;
     // In a register, not through the reference.
     double raisedTo = maximum;
+    const std::ptrdiff_t plane = first * x.Stride;
     const int raised = fixed
-      ? this->SampleFixed(x, first * x.Stride, count, pb, pc, db, dc, raisedTo)
-      : inside ? this->Sample<false>(x, first * x.Stride, count, pb, pc, db, dc, raisedTo)
-               : this->Sample<true>(x, first * x.Stride, count, pb, pc, db, dc, raisedTo);
+      ? (x.StrideB == 1      ? this->SampleFixed<1>(x, plane, count, pb, pc, raisedTo)
+            : x.StrideC == 1 ? this->SampleFixed<2>(x, plane, count, pb, pc, raisedTo)
+                             : this->SampleFixed<0>(x, plane, count, pb, pc, raisedTo))
+      : inside ? this->Sample<false>(x, plane, count, pb, pc, db, dc, raisedTo)
+               : this->Sample<true>(x, plane, count, pb, pc, db, dc, raisedTo);
     if (raised >= 0)
     {
       maximum = raisedTo;
-      at = t + raised * x.TStep;
+      at = along / x.Direction + raised * x.TStep;
     }
   }
 
@@ -189,52 +201,69 @@ private:
   // As Sample<false>, for voxels of up to 16 bits, in fixed point as VTK's
   // fixed-point caster samples: the points' places with 32 fractional bits,
   // and the weights with 16, so that each value is exact in a 64-bit
-  // integer, without converting a voxel to floating point.
-  int SampleFixed(const Axis& x, std::ptrdiff_t plane, int count, double pb, double pc, double db,
-    double dc, double& maximum) const
+  // integer, without converting a voxel to floating point. Unit names the
+  // face's axis whose stride is one voxel (1 for B, 2 for C, else 0): known
+  // when compiled, its offsets cost no multiplication, and the loop's state
+  // stays in registers.
+  template <int Unit>
+  int SampleFixed(
+    const Axis& x, std::ptrdiff_t plane, int count, double pb, double pc, double& maximum) const
   {
-    constexpr double one = 4294967296.0;
     if (!(maximum < std::numeric_limits<T>::max()))
     {
       return -1;
     }
-    const double floorAt = std::max(maximum, std::numeric_limits<T>::lowest() - 1.0) * one;
+    const double floorAt = std::max(maximum, std::numeric_limits<T>::lowest() - 1.0) * FixedOne;
     long long top = static_cast<long long>(floorAt);
     top -= floorAt < top;
-    const std::ptrdiff_t sb = x.StrideB, sc = x.StrideC, planeStep = x.Step * x.Stride;
-    long long fb = static_cast<long long>(pb * one), fc = static_cast<long long>(pc * one);
-    const long long stepB = static_cast<long long>(db * one),
-                    stepC = static_cast<long long>(dc * one);
-    // Plane offsets are not negative: -1 stands for none.
-    const std::ptrdiff_t end = plane + count * planeStep;
-    std::ptrdiff_t raised = -1;
-    for (std::ptrdiff_t at = plane; at != end; at += planeStep, fb += stepB, fc += stepC)
+    const std::ptrdiff_t sb = Unit == 1 ? 1 : x.StrideB, sc = Unit == 2 ? 1 : x.StrideC;
+    const std::ptrdiff_t planeStep = x.Step * x.Stride;
+    long long fb = static_cast<long long>(pb * FixedOne),
+              fc = static_cast<long long>(pc * FixedOne);
+    const long long stepB = x.FixedStepB, stepC = x.FixedStepC;
+    // The pointer steps only between planes that are sampled, never past
+    // the volume's first or last.
+    const T* at = this->Voxels + plane;
+    // The planes left to sample, counted down, and how many were left at
+    // the last that raised the maximum.
+    int left = count, raisedAt = 0;
+    for (;; at += planeStep, fb += stepB, fc += stepC)
     {
-      const T* v = this->Voxels + at + (fb >> 32) * sb + (fc >> 32) * sc;
+      const T* v = at + (fb >> 32) * sb + (fc >> 32) * sc;
       const long long wb = (fb >> 16) & 0xFFFF, wc = (fc >> 16) & 0xFFFF;
       const long long v0 = v[0], v2 = v[sc];
       const long long e0 = v0 * 65536 + wb * (v[sb] - v0);
       const long long e1 = v2 * 65536 + wb * (v[sc + sb] - v2);
       const long long value = e0 * 65536 + wc * (e1 - e0);
-      raised = value > top ? at : raised;
-      top = std::max(value, top);
+      if (value > top)
+      {
+        top = value;
+        raisedAt = left;
+      }
+      if (--left == 0)
+      {
+        break;
+      }
     }
-    if (raised < 0)
+    if (raisedAt == 0)
     {
       return -1;
     }
-    maximum = static_cast<double>(top) / one;
-    return static_cast<int>((raised - plane) / planeStep);
+    maximum = static_cast<double>(top) / FixedOne;
+    return count - raisedAt;
   }
 
   // An axis along which the ray moves, and the other two, B and C.
   struct Axis
   {
-    double Origin, Direction, OriginB, DirectionB, OriginC, DirectionC, TStep;
+    double Origin, Direction, OriginB, OriginC, TStep, SlopeB, SlopeC, StepB, StepC;
+    long long FixedStepB, FixedStepC;
     bool Up;
     int Step, Last, LastB, LastC;
     std::ptrdiff_t Stride, StrideB, StrideC;
   };
+
+  static constexpr double FixedOne = 4294967296.0;
 
   const T* Voxels;
   Axis Along;
