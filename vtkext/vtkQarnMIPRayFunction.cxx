@@ -62,16 +62,50 @@ void vtkQarnMIPRayFunction::Prepare(vtkVolumeProperty* property, const double ra
 
 namespace
 {
-// Where the ray function's last ray, on this thread, left its maximum: the
-// next pixel of its row seeds its own maximum there.
-struct vtkQarnMIPNeighbour
+// Where the rays of the row that this thread cast last had their maxima:
+// each ray of the next row seeds its own maximum where the ray above it
+// had its own.
+struct vtkQarnMIPRowSeeds
 {
   const void* Function = nullptr;
   unsigned long Frame = 0;
-  const unsigned char* NextPixel = nullptr;
-  double T = 0.0;
+  int Row = -1;
+  std::vector<double> Above;
+  std::vector<double> Here;
 };
-thread_local vtkQarnMIPNeighbour Neighbour;
+thread_local vtkQarnMIPRowSeeds RowSeeds;
+
+// The boxes of level `Level` of the block ranges as the rays along one
+// axis meet them: their edge in cells, known when compiled, the index
+// strides along that axis and the two across it, and the last index along
+// it.
+template <int Level>
+struct vtkQarnMIPBoxes
+{
+  static constexpr int SizeOf(int level)
+  {
+    return level == 0 ? vtkQarnVolumeBlockRanges::BlockSize
+                      : vtkQarnVolumeBlockRanges::GroupSize * SizeOf(level - 1);
+  }
+  static constexpr int Size = SizeOf(Level);
+
+  const vtkQarnVolumeBlockRanges::Key* Range;
+  long Strides[3];
+  int LastAlong;
+
+  vtkQarnMIPBoxes(const vtkQarnVolumeRayCastFrame& frame, const int axes[3])
+  {
+    const vtkQarnVolumeBlockRanges::Level& level = frame.Levels[Level];
+    const long strides[3] = { 1, level.Counts[0],
+      static_cast<long>(level.Counts[0]) * level.Counts[1] };
+    this->Range = level.Range;
+    for (int i = 0; i < 3; ++i)
+    {
+      this->Strides[i] = strides[axes[i]];
+    }
+    this->LastAlong = level.Counts[axes[0]] - 1;
+  }
+};
 
 // The grid planes of the axis along which one ray moves the most (x, y or z
 // a whole number), and the interpolated values where it crosses them,
@@ -82,6 +116,8 @@ template <typename T>
 class vtkQarnMIPGridPlanes
 {
 public:
+  vtkQarnMIPGridPlanes() = default;
+
   vtkQarnMIPGridPlanes(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeCells<T>& cells,
     const T* voxels, const vtkQarnVolumeRay& ray)
     : Voxels(voxels)
@@ -92,6 +128,9 @@ public:
     const int a = std::abs(d[0]) >= std::abs(d[1]) ? (std::abs(d[0]) >= std::abs(d[2]) ? 0 : 2)
                                                    : (std::abs(d[1]) >= std::abs(d[2]) ? 1 : 2);
     const int b = (a + 1) % 3, c = (a + 2) % 3;
+    this->Axes[0] = a;
+    this->Axes[1] = b;
+    this->Axes[2] = c;
     Axis& axis = this->Along;
     axis.Origin = ray.Origin[a];
     axis.Direction = d[a];
@@ -117,18 +156,62 @@ public:
     axis.StrideC = strides[c];
   }
 
-  // Raises `maximum` to the largest value where the ray crosses a plane for
-  // t in (t0, t1], and `at` to that t.
-  void Raise(double t0, double t1, double& maximum, double& at) const
+  // The axis the ray moves along the most, then the two across it.
+  const int* GetAxes() const { return this->Axes; }
+  bool GoesUp() const { return this->Along.Up; }
+
+  // The planes that the ray crosses after t0 up to t1, the lowest and the
+  // highest; none where lowest > highest.
+  void GetPlanes(double t0, double t1, int& lowest, int& highest) const
   {
     const Axis& x = this->Along;
-    // The planes after t0 up to t1, in the ray's direction along the axis.
     const double p0 = x.Origin + t0 * x.Direction, p1 = x.Origin + t1 * x.Direction;
     const int first = std::clamp(
       x.Up ? vtkQarnVolumeCellMath::Floor(p0) + 1 : vtkQarnVolumeCellMath::Ceil(p0) - 1, 0, x.Last);
     const int last = std::clamp(
       x.Up ? vtkQarnVolumeCellMath::Floor(p1) : vtkQarnVolumeCellMath::Ceil(p1), 0, x.Last);
-    const int count = (last - first) * x.Step + 1;
+    lowest = x.Up ? first : last;
+    highest = x.Up ? last : first;
+  }
+
+  // The largest key of the boxes of `boxes` whose voxels the ray's samples
+  // on the planes from lowest to highest read, all in the boxes at `along`
+  // on the ray's axis.
+  template <typename Boxes>
+  vtkQarnVolumeBlockRanges::Key GetLargestKey(
+    const Boxes& boxes, int lowest, int highest, int along) const
+  {
+    const Axis& x = this->Along;
+    auto across = [&](double origin, double slope, int last, int& from, int& to)
+    {
+      const double p0 = origin + (lowest - x.Origin) * slope;
+      const double p1 = origin + (highest - x.Origin) * slope;
+      from = vtkQarnVolumeCellMath::ClampedFloor(std::min(p0, p1), last) / Boxes::Size;
+      to = vtkQarnVolumeCellMath::ClampedFloor(std::max(p0, p1), last) / Boxes::Size;
+    };
+    int b0, b1, c0, c1;
+    across(x.OriginB, x.SlopeB, x.LastB, b0, b1);
+    across(x.OriginC, x.SlopeC, x.LastC, c0, c1);
+    const vtkQarnVolumeBlockRanges::Key* largest =
+      boxes.Range + 2 * std::min(along, boxes.LastAlong) * boxes.Strides[0] + 1;
+    vtkQarnVolumeBlockRanges::Key key = 0;
+    for (int b = b0; b <= b1; ++b)
+    {
+      for (int c = c0; c <= c1; ++c)
+      {
+        key = std::max(key, largest[2 * (b * boxes.Strides[1] + c * boxes.Strides[2])]);
+      }
+    }
+    return key;
+  }
+
+  // Raises `maximum` to the largest value where the ray crosses the planes
+  // from lowest to highest, and `at` to the t there.
+  void Raise(int lowest, int highest, double& maximum, double& at) const
+  {
+    const Axis& x = this->Along;
+    const int first = x.Up ? lowest : highest;
+    const int count = highest - lowest + 1;
     if (count <= 0)
     {
       return;
@@ -265,8 +348,10 @@ private:
 
   static constexpr double FixedOne = 4294967296.0;
 
+  // Set by the constructor; a run's rays are set up before they are read.
   const T* Voxels;
   Axis Along;
+  int Axes[3];
 };
 }
 
@@ -274,97 +359,214 @@ void vtkQarnMIPRayFunction::CastRays(
   const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image)
 {
   const unsigned long serial = ++this->Frames;
-  const unsigned char* first = image.GetImage();
-  const long columns = image.GetImageInUseSize()[0];
+  const int columns = image.GetImageInUseSize()[0];
   const void* voxels = input->GetScalarPointer();
-  vtkQarnVolumeRayWalk::CastRays(frame, voxels, input->GetScalarType(), image, nullptr,
-    [&](const auto& cells, const vtkQarnVolumeRay& ray, unsigned char* pixel)
+  vtkQarnVolumeRayWalk::CastRows(frame, voxels, input->GetScalarType(), image,
+    [&](const auto& cells, int row, bool firstOfBand)
     {
-      vtkQarnMIPNeighbour& n = Neighbour;
-      const bool seeded = n.Function == this && n.Frame == serial && n.NextPixel == pixel &&
-        (pixel - first) / 4 % columns != 0;
+      // The ray above is this thread's only inside a band: across bands the
+      // picture would depend on which thread cast which band.
+      vtkQarnMIPRowSeeds& seeds = RowSeeds;
+      const bool seeded =
+        !firstOfBand && seeds.Function == this && seeds.Frame == serial && seeds.Row == row - 1;
+      seeds.Above.resize(columns);
+      seeds.Here.resize(columns);
       using T = typename std::decay_t<decltype(cells)>::ValueType;
-      n = { this, serial, pixel + 4,
-        this->CastRay(frame, cells, static_cast<const T*>(voxels), ray, seeded, n.T, pixel) };
+      for (int column = 0; column < columns; column += RunLength)
+      {
+        this->CastRun(frame, cells, static_cast<const T*>(voxels), image, row, column,
+          std::min(columns, column + RunLength), seeded ? seeds.Above.data() : nullptr,
+          seeds.Here.data());
+      }
+      std::swap(seeds.Above, seeds.Here);
+      seeds.Function = this;
+      seeds.Frame = serial;
+      seeds.Row = row;
     });
 }
 
 template <typename T>
-double vtkQarnMIPRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& frame,
-  const vtkQarnVolumeCells<T>& cells, const T* voxels, const vtkQarnVolumeRay& ray, bool seeded,
-  double seedT, unsigned char* pixel) const
+void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
+  const vtkQarnVolumeCells<T>& cells, const T* voxels, vtkQarnRayCastImage& image, int row,
+  int begin, int end, const double* seedsAbove, double* seeds) const
 {
-  // The largest of the ray's values where it enters and leaves the volume
-  // and where it crosses the grid planes of its main axis, and where it
-  // lies. Up to the floor every value shows the same, so the maximum starts
-  // there.
-  double maximum = this->FloorValue;
-  double at = ray.Enter;
-  // The value at t, read only where the block that holds it has a voxel
-  // above the maximum: the entry and exit faces are most often air, and
-  // their voxels are the first of the ray's reads to miss the caches.
-  const vtkQarnVolumeBlockRanges::Level& blocks = frame.Levels[0];
-  auto raiseAt = [&](double t)
+  struct Ray
   {
-    const vtkQarnVolumeCellMath::Vec3 p = ray.At(t);
+    vtkQarnVolumeRay Ray;
+    vtkQarnMIPGridPlanes<T> Planes;
+    int Column;
+    // The largest of the ray's values where it enters and leaves the volume
+    // and where it crosses the grid planes of its main axis, where it lies,
+    // and its key, which the boxes' ranges are tested with.
+    double Maximum;
+    double At;
+    int MaximumKey;
+    // The planes it crosses, and the largest key of the group of 64^3 cells
+    // whose planes the run is sampling.
+    int Lowest, Highest;
+    vtkQarnVolumeBlockRanges::Key GroupKey;
+  };
+  Ray rays[RunLength];
+  int count = 0;
+
+  // Each ray's start. Up to the floor every value shows the same, so the
+  // maximum starts there; the values where the ray enters and leaves the
+  // volume and where the ray above had its maximum raise it, each read
+  // only where its block has a voxel above the maximum: the entry and exit
+  // faces are most often air, and their voxels are the first of the ray's
+  // reads to miss the caches.
+  const vtkQarnVolumeBlockRanges::Level& blocks = frame.Levels[0];
+  auto raiseAt = [&](Ray& r, double t)
+  {
+    const vtkQarnVolumeCellMath::Vec3 p = r.Ray.At(t);
     int block[3];
     for (int a = 0; a < 3; ++a)
     {
       block[a] = vtkQarnVolumeCellMath::ClampedFloor(p[a], frame.Dims[a] - 2) /
         vtkQarnVolumeBlockRanges::BlockSize;
     }
-    if (frame.Keys.ValueOf(blocks.GetRange(block)[1]) > maximum)
+    if (frame.Keys.ValueOf(blocks.GetRange(block)[1]) > r.Maximum)
     {
       const double value = cells.Interpolate(p);
-      if (value > maximum)
+      if (value > r.Maximum)
       {
-        maximum = value;
-        at = t;
+        r.Maximum = value;
+        r.At = t;
       }
     }
   };
-  raiseAt(ray.Enter);
-  raiseAt(ray.Exit);
-  // Any value of the ray bounds its maximum from below: at the depth where
-  // the previous ray of the row had its maximum, next to it, this ray's
-  // value is most often close to its own maximum, and lets the walk skip
-  // the boxes that cannot reach it from the start.
-  if (seeded)
+  for (int column = begin; column < end; ++column)
   {
-    raiseAt(std::clamp(seedT, ray.Enter, ray.Exit));
-  }
-  const vtkQarnMIPGridPlanes<T> planes(frame, cells, voxels, ray);
-  // A box whose largest voxel cannot raise the maximum is skipped: the
-  // maximum's key, kept with it, is what the boxes' ranges are tested with.
-  int maximumKey = frame.Keys.KeyAtOrBelow(maximum);
-  auto box = [&](double t0, double t1, const int*)
-  {
-    const double before = maximum;
-    planes.Raise(t0, t1, maximum, at);
-    if (maximum > before)
+    Ray& r = rays[count];
+    double x, y;
+    image.GetPixelCentre(column, row, x, y);
+    if (!vtkQarnVolumeRayWalk::StartRay(frame, x, y, r.Ray))
     {
-      maximumKey = frame.Keys.KeyAtOrBelow(maximum);
+      continue;
     }
-    return maximum < this->SaturationValue;
-  };
-  auto skip = [&](const vtkQarnVolumeBlockRanges::Key* range) { return range[1] <= maximumKey; };
-  // On noisy data a box's range rarely lets a ray skip it, and each box the
-  // ray samples costs it a setup: sampled by groups of 16^3 cells, a ray
-  // costs less than by blocks.
-  if (maximum < this->SaturationValue)
-  {
-    vtkQarnVolumeRayWalk::WalkBoxes<1>(frame, ray, skip, box);
+    r.Column = column;
+    r.Maximum = this->FloorValue;
+    r.At = r.Ray.Enter;
+    raiseAt(r, r.Ray.Enter);
+    raiseAt(r, r.Ray.Exit);
+    if (seedsAbove)
+    {
+      raiseAt(r, std::clamp(seedsAbove[column], r.Ray.Enter, r.Ray.Exit));
+    }
+    r.MaximumKey = frame.Keys.KeyAtOrBelow(r.Maximum);
+    r.Planes = vtkQarnMIPGridPlanes<T>(frame, cells, voxels, r.Ray);
+    r.Planes.GetPlanes(r.Ray.Enter, r.Ray.Exit, r.Lowest, r.Highest);
+    ++count;
   }
 
-  const double entry =
-    this->TableStep > 0.0 ? (maximum - this->TableMinimum) / this->TableStep : 0.0;
-  const int i = std::clamp(static_cast<int>(entry), 0, TableSize - 2);
-  const double w = std::clamp(entry - i, 0.0, 1.0);
-  const float* table = this->Table.data();
-  for (int c = 0; c < 4; ++c)
+  // The rays of a run that move along the same axis the same way sample
+  // it together, by groups of its planes: where the volume's planes lie a
+  // power of two apart, the samples of one ray on successive planes evict
+  // each other from the caches, and the next ray finds its voxels in them
+  // only if it reads them before. A ray skips a box whose largest voxel
+  // cannot raise its maximum, by the groups of 64^3 cells and then of 16^3,
+  // and stops once its maximum reaches the saturation value.
+  for (int first = 0, last; first < count; first = last)
   {
-    const double value = table[4 * i + c] + w * (table[4 * i + 4 + c] - table[4 * i + c]);
-    pixel[c] = vtkQarnRayCastImage::ToByte(value);
+    const vtkQarnMIPGridPlanes<T>& planes = rays[first].Planes;
+    const int axis = planes.GetAxes()[0];
+    const bool up = planes.GoesUp();
+    int lowest = rays[first].Lowest, highest = rays[first].Highest;
+    for (last = first + 1;
+         last < count && rays[last].Planes.GetAxes()[0] == axis && rays[last].Planes.GoesUp() == up;
+         ++last)
+    {
+      lowest = std::min(lowest, rays[last].Lowest);
+      highest = std::max(highest, rays[last].Highest);
+    }
+    if (lowest > highest)
+    {
+      continue;
+    }
+    const vtkQarnMIPBoxes<1> boxes(frame, planes.GetAxes());
+    const vtkQarnMIPBoxes<2> groups(frame, planes.GetAxes());
+    constexpr int boxSize = vtkQarnMIPBoxes<1>::Size, groupSize = vtkQarnMIPBoxes<2>::Size;
+    constexpr int boxesPerGroup = groupSize / boxSize;
+    const int lowGroup = lowest / groupSize, highGroup = highest / groupSize;
+    for (int g = 0; g <= highGroup - lowGroup; ++g)
+    {
+      const int group = up ? lowGroup + g : highGroup - g;
+      int sampling[RunLength];
+      int n = 0;
+      for (int i = first; i < last; ++i)
+      {
+        Ray& r = rays[i];
+        const int from = std::max(r.Lowest, group * groupSize);
+        const int to = std::min(r.Highest, group * groupSize + groupSize - 1);
+        if (from > to || !(r.Maximum < this->SaturationValue))
+        {
+          continue;
+        }
+        r.GroupKey = r.Planes.GetLargestKey(groups, from, to, group);
+        if (r.GroupKey > r.MaximumKey)
+        {
+          sampling[n++] = i;
+        }
+      }
+      for (int b = 0; n > 0 && b < boxesPerGroup; ++b)
+      {
+        const int box = group * boxesPerGroup + (up ? b : boxesPerGroup - 1 - b);
+        for (int k = 0; k < n; ++k)
+        {
+          Ray& r = rays[sampling[k]];
+          const int from = std::max(r.Lowest, box * boxSize);
+          const int to = std::min(r.Highest, box * boxSize + boxSize - 1);
+          if (from > to || r.GroupKey <= r.MaximumKey || !(r.Maximum < this->SaturationValue) ||
+            r.Planes.GetLargestKey(boxes, from, to, box) <= r.MaximumKey)
+          {
+            continue;
+          }
+          const double before = r.Maximum;
+          r.Planes.Raise(from, to, r.Maximum, r.At);
+          if (r.Maximum > before)
+          {
+            r.MaximumKey = frame.Keys.KeyAtOrBelow(r.Maximum);
+          }
+        }
+      }
+    }
   }
-  return at;
+
+  // A ray's maximum may lie between the planes, where its neighbours'
+  // maxima lie more often than not: their values raise it there.
+  double ats[RunLength], maxima[RunLength];
+  for (int i = 0; i < count; ++i)
+  {
+    ats[i] = rays[i].At;
+    maxima[i] = rays[i].Maximum;
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    Ray& r = rays[i];
+    for (const int j : { i - 1, i + 1 })
+    {
+      if (j >= 0 && j < count && maxima[j] > r.Maximum)
+      {
+        raiseAt(r, std::clamp(ats[j], r.Ray.Enter, r.Ray.Exit));
+      }
+    }
+  }
+
+  // Each ray's pixel, and where its maximum lies for the row below.
+  const float* table = this->Table.data();
+  for (int i = 0; i < count; ++i)
+  {
+    const Ray& r = rays[i];
+    seeds[r.Column] = r.At;
+    const double entry =
+      this->TableStep > 0.0 ? (r.Maximum - this->TableMinimum) / this->TableStep : 0.0;
+    const int e = std::clamp(static_cast<int>(entry), 0, TableSize - 2);
+    const double w = std::clamp(entry - e, 0.0, 1.0);
+    unsigned char* pixel = image.GetPixel(r.Column, row);
+    for (int c = 0; c < 4; ++c)
+    {
+      const double value = table[4 * e + c] + w * (table[4 * e + 4 + c] - table[4 * e + c]);
+      pixel[c] = vtkQarnRayCastImage::ToByte(value);
+    }
+  }
 }

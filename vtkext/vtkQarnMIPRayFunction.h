@@ -13,8 +13,8 @@ class vtkQarnVolumeCells;
 
 // The maximum-intensity ray function: each ray keeps the largest
 // interpolated value it meets, shown through the volume property's colour
-// and opacity. A ray starts from its value where its neighbour in the row
-// had its maximum, skips the blocks whose largest voxel cannot raise its
+// and opacity. A ray starts from its value where the ray above it had its
+// maximum, skips the blocks whose largest voxel cannot raise its
 // maximum above that or above the value up to which colour and opacity stay
 // the lowest ones, and stops once its maximum reaches the value from which
 // they stay the same.
@@ -33,12 +33,17 @@ public:
   static constexpr int TableSize = 4096;
 
 private:
-  // Casts one ray through `cells`, whose voxels are `voxels`, from its value
-  // at seedT when seeded; returns the t of its maximum.
+  // Casts the rays of pixels begin to end - 1 of `row` through `cells`,
+  // whose voxels are `voxels`, each seeded where seedsAbove (when given)
+  // puts the maximum of the ray above it, and puts in `seeds` the t of its
+  // own maximum.
   template <typename T>
-  double CastRay(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeCells<T>& cells,
-    const T* voxels, const vtkQarnVolumeRay& ray, bool seeded, double seedT,
-    unsigned char* pixel) const;
+  void CastRun(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeCells<T>& cells,
+    const T* voxels, vtkQarnRayCastImage& image, int row, int begin, int end,
+    const double* seedsAbove, double* seeds) const;
+
+  // The rays of a row sampled together.
+  static constexpr int RunLength = 16;
 
   std::vector<float> Table;
   double TableMinimum = 0.0;

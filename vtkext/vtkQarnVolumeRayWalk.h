@@ -93,11 +93,20 @@ public:
   static void WalkGrid(
     const vtkQarnVolumeRay& ray, double tEnter, double tExit, const int counts[3], Visit& visit);
 
-  // Casts the rays of `image`, a band of rows per task: for each pixel whose
-  // ray meets the volume, castRay(cells, ray, pixel), where cells reads the
-  // input's voxels in their own type. With `starts`, only the rays that
-  // meet a kept block, each from its start to its end. False, casting
+  // Casts the rows of `image` in bands of BandRows rows, a band per task
+  // and its rows in order: castRow(cells, row, first), where cells reads the
+  // input's voxels in their own type and `first` tells the first row of a
+  // band. The bands are the same whatever thread casts them. False, casting
   // nothing, when the scalar type is not an integer one.
+  template <typename CastRow>
+  static bool CastRows(const vtkQarnVolumeRayCastFrame& frame, const void* voxels, int scalarType,
+    vtkQarnRayCastImage& image, const CastRow& castRow);
+
+  static constexpr int BandRows = 4;
+
+  // As CastRows, ray by ray: for each pixel whose ray meets the volume,
+  // castRay(cells, ray, pixel). With `starts`, only the rays that meet a
+  // kept block, each from its start to its end.
   template <typename CastRay>
   static bool CastRays(const vtkQarnVolumeRayCastFrame& frame, const void* voxels, int scalarType,
     vtkQarnRayCastImage& image, const vtkQarnRayStartImage* starts, const CastRay& castRay);
@@ -373,47 +382,60 @@ void vtkQarnVolumeRayWalk::WalkGrid(
   }
 }
 
-template <typename CastRay>
-bool vtkQarnVolumeRayWalk::CastRays(const vtkQarnVolumeRayCastFrame& frame, const void* voxels,
-  int scalarType, vtkQarnRayCastImage& image, const vtkQarnRayStartImage* starts,
-  const CastRay& castRay)
+template <typename CastRow>
+bool vtkQarnVolumeRayWalk::CastRows(const vtkQarnVolumeRayCastFrame& frame, const void* voxels,
+  int scalarType, vtkQarnRayCastImage& image, const CastRow& castRow)
 {
   return vtkQarnDispatchIntegerType(scalarType,
     [&](auto* typed)
     {
       using T = std::remove_pointer_t<decltype(typed)>;
       const vtkQarnVolumeCells<T> cells(static_cast<const T*>(voxels), frame.Dims);
-      const int columns = image.GetImageInUseSize()[0];
-      vtkSMPTools::For(0, image.GetImageInUseSize()[1], 4,
-        [&](vtkIdType rowBegin, vtkIdType rowEnd)
+      const int rows = image.GetImageInUseSize()[1];
+      vtkSMPTools::For(0, (rows + BandRows - 1) / BandRows, 1,
+        [&](vtkIdType bandBegin, vtkIdType bandEnd)
         {
-          for (int row = static_cast<int>(rowBegin); row < rowEnd; ++row)
+          for (int row = static_cast<int>(bandBegin) * BandRows;
+               row < std::min(rows, static_cast<int>(bandEnd) * BandRows); ++row)
           {
-            for (int column = 0; column < columns; ++column)
-            {
-              const double start = starts ? starts->GetStart(column, row) : 0.0;
-              if (start == std::numeric_limits<double>::infinity())
-              {
-                continue;
-              }
-              double x, y;
-              image.GetPixelCentre(column, row, x, y);
-              vtkQarnVolumeRay ray;
-              if (StartRay(frame, x, y, ray))
-              {
-                if (starts)
-                {
-                  ray.Start = std::max(ray.Enter, start);
-                  ray.End = std::min(ray.Exit, starts->GetEnd(column, row));
-                }
-                if (ray.Start < ray.End)
-                {
-                  castRay(cells, ray, image.GetPixel(column, row));
-                }
-              }
-            }
+            castRow(cells, row, row % BandRows == 0);
           }
         });
+    });
+}
+
+template <typename CastRay>
+bool vtkQarnVolumeRayWalk::CastRays(const vtkQarnVolumeRayCastFrame& frame, const void* voxels,
+  int scalarType, vtkQarnRayCastImage& image, const vtkQarnRayStartImage* starts,
+  const CastRay& castRay)
+{
+  const int columns = image.GetImageInUseSize()[0];
+  return CastRows(frame, voxels, scalarType, image,
+    [&](const auto& cells, int row, bool)
+    {
+      for (int column = 0; column < columns; ++column)
+      {
+        const double start = starts ? starts->GetStart(column, row) : 0.0;
+        if (start == std::numeric_limits<double>::infinity())
+        {
+          continue;
+        }
+        double x, y;
+        image.GetPixelCentre(column, row, x, y);
+        vtkQarnVolumeRay ray;
+        if (StartRay(frame, x, y, ray))
+        {
+          if (starts)
+          {
+            ray.Start = std::max(ray.Enter, start);
+            ray.End = std::min(ray.Exit, starts->GetEnd(column, row));
+          }
+          if (ray.Start < ray.End)
+          {
+            castRay(cells, ray, image.GetPixel(column, row));
+          }
+        }
+      }
     });
 }
 

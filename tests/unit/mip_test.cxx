@@ -17,6 +17,7 @@
 #include <vtkPointData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkSMPTools.h>
 #include <vtkVolumeProperty.h>
 
 #include <gtest/gtest.h>
@@ -404,6 +405,43 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, MipAgainstExact, testing::ValuesIn(EachCaster
     return std::string(std::get<0>(info.param).Name) +
       (std::get<1>(info.param) == RayCaster::Gpu ? "_Gpu" : "_Cpu");
   });
+
+// Our caster seeds each ray's maximum where its neighbours had theirs: the
+// picture must not depend on which thread cast which rays. A noisy volume,
+// where a ray's value at a neighbour's maximum is most often below its own
+// and sometimes above it, seen obliquely.
+TEST(MipCpuCaster, DrawsTheSamePictureOnAnyNumberOfThreads)
+{
+  const auto image = NewVolume({ 60, 52, 44 }, VTK_SHORT,
+    [](int x, int y, int z)
+    {
+      const unsigned hash = (x * 73856093u) ^ (y * 19349663u) ^ (z * 83492791u);
+      const double r2 = (x - 30) * (x - 30) + (y - 26) * (y - 26) + (z - 22) * (z - 22);
+      return (r2 < 300.0 ? 600.0 : 200.0) + static_cast<double>(hash % 401);
+    });
+  std::vector<vtkSmartPointer<vtkImageData>> frames;
+  for (const int threads : { 1, 3, 8 })
+  {
+    vtkSMPTools::Initialize(threads);
+    qarn::mip::MipScene scene(image, RayCaster::Cpu);
+    StartWindow(scene.Window);
+    vtkCamera* camera = scene.Window.Renderer->GetActiveCamera();
+    camera->Azimuth(25.0);
+    camera->Elevation(15.0);
+    camera->OrthogonalizeViewUp();
+    scene.Window.Renderer->ResetCameraClippingRange();
+    scene.Window.RenderWindow->Render();
+    frames.push_back(CaptureFrame(scene.Window.RenderWindow));
+  }
+  vtkSMPTools::Initialize(0);
+  const auto* first = static_cast<const unsigned char*>(frames[0]->GetScalarPointer());
+  const long bytes = frames[0]->GetNumberOfPoints() * 3;
+  for (std::size_t i = 1; i < frames.size(); ++i)
+  {
+    const auto* other = static_cast<const unsigned char*>(frames[i]->GetScalarPointer());
+    EXPECT_TRUE(std::equal(first, first + bytes, other)) << "frame " << i << " differs";
+  }
+}
 
 TEST(RayCasterChoice, GpuOnlyWhereItHoldsTheContrastShown)
 {
