@@ -220,7 +220,7 @@ void vtkQarnIsosurfaceRayFunction::CastRay(const vtkQarnVolumeRayCastFrame& fram
   // A box wholly on the ray's side of the iso-value holds no crossing.
   auto skip = [&](const vtkQarnVolumeBlockRanges::Key* range)
   { return above ? range[0] >= aboveKey : range[1] <= belowKey; };
-  vtkQarnVolumeRayWalk::Walk<false>(frame, ray, skip, cell);
+  vtkQarnVolumeRayWalk::Walk(frame, ray, skip, cell);
 
   for (int c = 0; c < 4; ++c)
   {

@@ -55,12 +55,11 @@ public:
 
   // Walks `ray` through the coarsest groups of blocks and, in each box
   // whose range skip(range) lets through, the next finer level, down to the
-  // cells, calling cell(t0, t1, cell) for each cell, front to back. With
-  // LeaveEarly, a box is left as soon as what the ray has met makes it
-  // skippable; a ray function whose boxes never turn skippable once entered
-  // (the isosurface's: a box that holds a crossing holds both sides of the
-  // iso-value) saves the tests. Stops as soon as cell returns false.
-  template <bool LeaveEarly = true, typename Skip, typename Cell>
+  // cells, calling cell(t0, t1, cell) for each cell, front to back. A box
+  // that skip lets through is walked whole: the isosurface's boxes never
+  // turn skippable once entered, since a box that holds a crossing holds
+  // both sides of the iso-value. Stops as soon as cell returns false.
+  template <typename Skip, typename Cell>
   static void Walk(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
@@ -69,20 +68,10 @@ public:
     // only add their setups, so it walks the blocks.
     if (ray.Start > ray.Enter)
     {
-      WalkLevel<0, -1, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.End, skip, cell);
+      WalkBlockCells(frame, ray, ray.Start, ray.End, skip, cell);
       return;
     }
-    WalkFromTop<-1, LeaveEarly>(frame, ray, skip, cell);
-  }
-
-  // As Walk, down to the boxes of `Level`: calls box(t0, t1, nullptr) once
-  // for the part of the ray in each box of that level that skip lets
-  // through.
-  template <int Level, typename Skip, typename Box>
-  static void WalkBoxes(
-    const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Box& box)
-  {
-    WalkFromTop<Level, true>(frame, ray, skip, box);
+    WalkFromTop(frame, ray, skip, cell);
   }
 
   // A grid walk (Amanatides and Woo) along `ray` from tEnter to tExit
@@ -122,54 +111,44 @@ private:
                       : vtkQarnVolumeBlockRanges::GroupSize * LevelSize(level - 1);
   }
 
-  // From Start to End through the levels down to Bottom. Where the coarsest
+  // From Start to End through the levels. Where the coarsest
   // level is only a few boxes across, nearly every ray enters every box of
   // it that it meets: its walk only adds a setup to each ray, and the walk
   // starts a level down.
-  template <int Bottom, bool LeaveEarly, typename Skip, typename Cell>
+  template <typename Skip, typename Cell>
   static void WalkFromTop(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
   {
     const int* top = frame.Levels[TopLevel].Counts;
     if (std::max({ top[0], top[1], top[2] }) < 4)
     {
-      WalkLevel<TopLevel - 1, Bottom, LeaveEarly>(
-        frame, nullptr, ray, ray.Start, ray.End, skip, cell);
+      WalkLevel<TopLevel - 1>(frame, ray, ray.Start, ray.End, skip, cell);
     }
     else
     {
-      WalkLevel<TopLevel, Bottom, LeaveEarly>(frame, nullptr, ray, ray.Start, ray.End, skip, cell);
+      WalkLevel<TopLevel>(frame, ray, ray.Start, ray.End, skip, cell);
     }
   }
 
-  template <int Level, int Bottom, bool LeaveEarly, typename Skip, typename Cell>
-  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame,
-    const vtkQarnVolumeBlockRanges::Key* outer, const vtkQarnVolumeRay& ray, double tEnter,
-    double tExit, Skip& skip, Cell& cell);
+  template <int Level, typename Skip, typename Cell>
+  static bool WalkLevel(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray,
+    double tEnter, double tExit, Skip& skip, Cell& cell);
 
   // WalkLevel through the blocks down to the cells.
-  template <bool LeaveEarly, typename Skip, typename Cell>
-  static bool WalkBlockCells(const vtkQarnVolumeRayCastFrame& frame,
-    const vtkQarnVolumeBlockRanges::Key* outer, const vtkQarnVolumeRay& ray, double tEnter,
-    double tExit, Skip& skip, Cell& cell);
+  template <typename Skip, typename Cell>
+  static bool WalkBlockCells(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray,
+    double tEnter, double tExit, Skip& skip, Cell& cell);
 };
 
 // Through the boxes of Level, their range tested by `skip`, and into the
-// next finer level: down to the cells for a Bottom of -1, else each box of
-// level Bottom whole; `outer` is the range of the box being walked through,
-// tested again after each visit with LeaveEarly.
-template <int Level, int Bottom, bool LeaveEarly, typename Skip, typename Cell>
+// next finer level, down to the cells.
+template <int Level, typename Skip, typename Cell>
 bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame,
-  const vtkQarnVolumeBlockRanges::Key* outer, const vtkQarnVolumeRay& ray, double tEnter,
-  double tExit, Skip& skip, Cell& cell)
+  const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell)
 {
-  if constexpr (Bottom >= 0 && Level < Bottom)
+  if constexpr (Level == 0)
   {
-    return cell(tEnter, tExit, nullptr);
-  }
-  else if constexpr (Level == 0 && Bottom < 0)
-  {
-    return WalkBlockCells<LeaveEarly>(frame, outer, ray, tEnter, tExit, skip, cell);
+    return WalkBlockCells(frame, ray, tEnter, tExit, skip, cell);
   }
   else
   {
@@ -180,9 +159,9 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame,
       const vtkQarnVolumeBlockRanges::Key* range = l.GetRange(box);
       if (!skip(range))
       {
-        go = WalkLevel<Level - 1, Bottom, LeaveEarly>(frame, range, ray, t0, t1, skip, cell);
+        go = WalkLevel<Level - 1>(frame, ray, t0, t1, skip, cell);
       }
-      return go && !(LeaveEarly && outer && skip(outer));
+      return go;
     };
     WalkGrid<LevelSize(Level)>(ray, tEnter, tExit, l.Counts, visit);
     return go;
@@ -195,10 +174,9 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame,
 // and keep most of the blocks they meet after it, a setup for each. Each
 // plane's t as WalkGrid takes it, the same at both sizes, so that the cells
 // and their t are those of a walk of the cells block by block.
-template <bool LeaveEarly, typename Skip, typename Cell>
+template <typename Skip, typename Cell>
 bool vtkQarnVolumeRayWalk::WalkBlockCells(const vtkQarnVolumeRayCastFrame& frame,
-  const vtkQarnVolumeBlockRanges::Key* outer, const vtkQarnVolumeRay& ray, double tEnter,
-  double tExit, Skip& skip, Cell& cell)
+  const vtkQarnVolumeRay& ray, double tEnter, double tExit, Skip& skip, Cell& cell)
 {
   constexpr int Size = vtkQarnVolumeBlockRanges::BlockSize;
   const vtkQarnVolumeBlockRanges::Level& blocks = frame.Levels[0];
@@ -287,7 +265,7 @@ bool vtkQarnVolumeRayWalk::WalkBlockCells(const vtkQarnVolumeRayCastFrame& frame
       if (tLeave > t)
       {
         stopped = !cell(t, tLeave, box);
-        if (stopped || (LeaveEarly && outer && skip(outer)))
+        if (stopped)
         {
           ended = true;
           return false;
@@ -305,8 +283,7 @@ bool vtkQarnVolumeRayWalk::WalkBlockCells(const vtkQarnVolumeRayCastFrame& frame
       {
         return enter(a);
       }
-      kept = !(LeaveEarly && skip(range));
-      return kept;
+      return true;
     };
     while (t < tExit)
     {
