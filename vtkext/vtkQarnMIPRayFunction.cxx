@@ -76,18 +76,12 @@ struct vtkQarnMIPRowSeeds
 thread_local vtkQarnMIPRowSeeds RowSeeds;
 
 // The boxes of level `Level` of the block ranges as the rays along one
-// axis meet them: their edge in cells, known when compiled, the index
-// strides along that axis and the two across it, and the last index along
-// it.
+// axis meet them: their edge in cells, the index strides along that axis
+// and the two across it, and the last index along it.
 template <int Level>
 struct vtkQarnMIPBoxes
 {
-  static constexpr int SizeOf(int level)
-  {
-    return level == 0 ? vtkQarnVolumeBlockRanges::BlockSize
-                      : vtkQarnVolumeBlockRanges::GroupSize * SizeOf(level - 1);
-  }
-  static constexpr int Size = SizeOf(Level);
+  static constexpr int Size = vtkQarnVolumeBlockRanges::LevelSize(Level);
 
   const vtkQarnVolumeBlockRanges::Key* Range;
   long Strides[3];

@@ -151,7 +151,7 @@ void vtkQarnVolumeBlockRanges::Build(vtkImageData* input)
   for (int l = 0; l < NumberOfLevels; ++l)
   {
     Level& level = this->Levels[l];
-    level.Size = l == 0 ? BlockSize : this->Levels[l - 1].Size * GroupSize;
+    level.Size = LevelSize(l);
     for (int a = 0; a < 3; ++a)
     {
       level.Counts[a] = l == 0 ? (dims[a] - 2) / BlockSize + 1

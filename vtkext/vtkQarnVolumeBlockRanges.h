@@ -29,6 +29,13 @@ public:
   static constexpr int GroupSize = 4;
   static constexpr int NumberOfLevels = 3;
 
+  // The edge in cells of the boxes of `level`. Known when compiled, so that
+  // a walk through a level multiplies by it.
+  static constexpr int LevelSize(int level)
+  {
+    return level == 0 ? BlockSize : GroupSize * LevelSize(level - 1);
+  }
+
   using Key = std::uint16_t;
   static constexpr int LastKey = std::numeric_limits<Key>::max();
 

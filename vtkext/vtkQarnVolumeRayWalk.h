@@ -103,18 +103,10 @@ public:
 private:
   static constexpr int TopLevel = vtkQarnVolumeBlockRanges::NumberOfLevels - 1;
 
-  // The edge in cells of the boxes of `level`, as the block ranges build
-  // them. Known when compiled, so that each level's walk multiplies by it.
-  static constexpr int LevelSize(int level)
-  {
-    return level == 0 ? vtkQarnVolumeBlockRanges::BlockSize
-                      : vtkQarnVolumeBlockRanges::GroupSize * LevelSize(level - 1);
-  }
-
-  // From Start to End through the levels. Where the coarsest
-  // level is only a few boxes across, nearly every ray enters every box of
-  // it that it meets: its walk only adds a setup to each ray, and the walk
-  // starts a level down.
+  // From Start to End through the levels. Where the coarsest level is only
+  // a few boxes across, nearly every ray enters every box of it that it
+  // meets: its walk only adds a setup to each ray, and the walk starts a
+  // level down.
   template <typename Skip, typename Cell>
   static void WalkFromTop(
     const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeRay& ray, Skip& skip, Cell& cell)
@@ -163,7 +155,7 @@ bool vtkQarnVolumeRayWalk::WalkLevel(const vtkQarnVolumeRayCastFrame& frame,
       }
       return go;
     };
-    WalkGrid<LevelSize(Level)>(ray, tEnter, tExit, l.Counts, visit);
+    WalkGrid<vtkQarnVolumeBlockRanges::LevelSize(Level)>(ray, tEnter, tExit, l.Counts, visit);
     return go;
   }
 }
