@@ -384,7 +384,7 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
   const vtkQarnVolumeCells<T>& cells, const T* voxels, vtkQarnRayCastImage& image, int row,
   int begin, int end, const double* seedsAbove, double* seeds) const
 {
-  struct Ray
+  struct RunRay
   {
     vtkQarnVolumeRay Ray;
     vtkQarnMIPGridPlanes<T> Planes;
@@ -400,7 +400,7 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
     int Lowest, Highest;
     vtkQarnVolumeBlockRanges::Key GroupKey;
   };
-  Ray rays[RunLength];
+  RunRay rays[RunLength];
   int count = 0;
 
   // Each ray's start. Up to the floor every value shows the same, so the
@@ -410,7 +410,7 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
   // faces are most often air, and their voxels are the first of the ray's
   // reads to miss the caches.
   const vtkQarnVolumeBlockRanges::Level& blocks = frame.Levels[0];
-  auto raiseAt = [&](Ray& r, double t)
+  auto raiseAt = [&](RunRay& r, double t)
   {
     const vtkQarnVolumeCellMath::Vec3 p = r.Ray.At(t);
     int block[3];
@@ -431,11 +431,14 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
   };
   for (int column = begin; column < end; ++column)
   {
-    Ray& r = rays[count];
+    RunRay& r = rays[count];
     double x, y;
     image.GetPixelCentre(column, row, x, y);
     if (!vtkQarnVolumeRayWalk::StartRay(frame, x, y, r.Ray))
     {
+      // No seed for the ray below: what the column held came from another
+      // row, of this frame or an earlier one, and another thread.
+      seeds[column] = -1.0;
       continue;
     }
     r.Column = column;
@@ -443,7 +446,7 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
     r.At = r.Ray.Enter;
     raiseAt(r, r.Ray.Enter);
     raiseAt(r, r.Ray.Exit);
-    if (seedsAbove)
+    if (seedsAbove && seedsAbove[column] >= 0.0)
     {
       raiseAt(r, std::clamp(seedsAbove[column], r.Ray.Enter, r.Ray.Exit));
     }
@@ -489,7 +492,7 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
       int n = 0;
       for (int i = first; i < last; ++i)
       {
-        Ray& r = rays[i];
+        RunRay& r = rays[i];
         const int from = std::max(r.Lowest, group * groupSize);
         const int to = std::min(r.Highest, group * groupSize + groupSize - 1);
         if (from > to || !(r.Maximum < this->SaturationValue))
@@ -507,7 +510,7 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
         const int box = group * boxesPerGroup + (up ? b : boxesPerGroup - 1 - b);
         for (int k = 0; k < n; ++k)
         {
-          Ray& r = rays[sampling[k]];
+          RunRay& r = rays[sampling[k]];
           const int from = std::max(r.Lowest, box * boxSize);
           const int to = std::min(r.Highest, box * boxSize + boxSize - 1);
           if (from > to || r.GroupKey <= r.MaximumKey || !(r.Maximum < this->SaturationValue) ||
@@ -536,7 +539,7 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
   }
   for (int i = 0; i < count; ++i)
   {
-    Ray& r = rays[i];
+    RunRay& r = rays[i];
     for (const int j : { i - 1, i + 1 })
     {
       if (j >= 0 && j < count && maxima[j] > r.Maximum)
@@ -550,7 +553,7 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
   const float* table = this->Table.data();
   for (int i = 0; i < count; ++i)
   {
-    const Ray& r = rays[i];
+    const RunRay& r = rays[i];
     seeds[r.Column] = r.At;
     const double entry =
       this->TableStep > 0.0 ? (r.Maximum - this->TableMinimum) / this->TableStep : 0.0;
