@@ -429,6 +429,9 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
       }
     }
   };
+  // Where the ray above gives no seed, the last ray of the run before,
+  // cast already, gives one.
+  const double seedLeft = begin > 0 ? seeds[begin - 1] : -1.0;
   for (int column = begin; column < end; ++column)
   {
     RunRay& r = rays[count];
@@ -446,9 +449,10 @@ void vtkQarnMIPRayFunction::CastRun(const vtkQarnVolumeRayCastFrame& frame,
     r.At = r.Ray.Enter;
     raiseAt(r, r.Ray.Enter);
     raiseAt(r, r.Ray.Exit);
-    if (seedsAbove && seedsAbove[column] >= 0.0)
+    const double seed = seedsAbove && seedsAbove[column] >= 0.0 ? seedsAbove[column] : seedLeft;
+    if (seed >= 0.0)
     {
-      raiseAt(r, std::clamp(seedsAbove[column], r.Ray.Enter, r.Ray.Exit));
+      raiseAt(r, std::clamp(seed, r.Ray.Enter, r.Ray.Exit));
     }
     r.MaximumKey = frame.Keys.KeyAtOrBelow(r.Maximum);
     r.Planes = vtkQarnMIPGridPlanes<T>(frame, cells, voxels, r.Ray);
