@@ -63,13 +63,10 @@ void vtkQarnMIPRayFunction::Prepare(vtkVolumeProperty* property, const double ra
 namespace
 {
 // Where the rays of the row that this thread cast last had their maxima:
-// each ray of the next row seeds its own maximum where the ray above it
-// had its own.
+// inside a band, each ray of the next row seeds its own maximum where the
+// ray above it had its own.
 struct vtkQarnMIPRowSeeds
 {
-  const void* Function = nullptr;
-  unsigned long Frame = 0;
-  int Row = -1;
   std::vector<double> Above;
   std::vector<double> Here;
 };
@@ -352,30 +349,25 @@ private:
 void vtkQarnMIPRayFunction::CastRays(
   const vtkQarnVolumeRayCastFrame& frame, vtkImageData* input, vtkQarnRayCastImage& image)
 {
-  const unsigned long serial = ++this->Frames;
   const int columns = image.GetImageInUseSize()[0];
   const void* voxels = input->GetScalarPointer();
   vtkQarnVolumeRayWalk::CastRows(frame, voxels, input->GetScalarType(), image,
     [&](const auto& cells, int row, bool firstOfBand)
     {
-      // The ray above is this thread's only inside a band: across bands the
-      // picture would depend on which thread cast which band.
+      // A band's rows are cast in order on one thread: inside it the row
+      // before is this thread's last. Across bands the picture would depend
+      // on which thread cast which band.
       vtkQarnMIPRowSeeds& seeds = RowSeeds;
-      const bool seeded =
-        !firstOfBand && seeds.Function == this && seeds.Frame == serial && seeds.Row == row - 1;
       seeds.Above.resize(columns);
       seeds.Here.resize(columns);
       using T = typename std::decay_t<decltype(cells)>::ValueType;
       for (int column = 0; column < columns; column += RunLength)
       {
         this->CastRun(frame, cells, static_cast<const T*>(voxels), image, row, column,
-          std::min(columns, column + RunLength), seeded ? seeds.Above.data() : nullptr,
+          std::min(columns, column + RunLength), firstOfBand ? nullptr : seeds.Above.data(),
           seeds.Here.data());
       }
       std::swap(seeds.Above, seeds.Here);
-      seeds.Function = this;
-      seeds.Frame = serial;
-      seeds.Row = row;
     });
 }
 

@@ -52,9 +52,6 @@ private:
   double SaturationValue = 0.0;
   // The value up to which the table holds its first entry.
   double FloorValue = 0.0;
-  // Frames cast, which tell a thread's last ray of an earlier frame from
-  // one of this frame.
-  unsigned long Frames = 0;
 };
 
 #endif
