@@ -41,7 +41,11 @@ vtkQarnVolumeCellMath::Cubic vtkQarnVolumeCellMath::AlongRay(
 double vtkQarnVolumeCellMath::Root(const Cubic& g, double lo, double hi, double gLo, double gHi)
 {
   // Newton's steps from the secant's point, each inside the bracket that the
-  // values' signs narrow, or its middle where a step would leave it.
+  // values' signs narrow, or its middle where a step would leave it. A
+  // step's point is off the root by at most about |g''| / (2 |g'|) times the
+  // step squared, g'' at its largest over the bracket: where that is below
+  // the tolerance, the point is returned without the step after it.
+  constexpr double tolerance = 1e-9;
   double u = (lo * gHi - hi * gLo) / (gHi - gLo);
   for (int iteration = 0; iteration < 40; ++iteration)
   {
@@ -61,12 +65,20 @@ double vtkQarnVolumeCellMath::Root(const Cubic& g, double lo, double hi, double 
       gLo = gu;
     }
     const double slope = (3.0 * g.A * u + 2.0 * g.B) * u + g.C;
-    double next = u - gu / slope;
+    const double next = u - gu / slope;
     if (!(next > lo && next < hi))
     {
-      next = 0.5 * (lo + hi);
+      u = 0.5 * (lo + hi);
+      if (hi - lo < tolerance)
+      {
+        return u;
+      }
+      continue;
     }
-    if (std::abs(next - u) < 1e-9 || hi - lo < 1e-9)
+    const double step = next - u;
+    const double curvature =
+      std::max(std::abs(6.0 * g.A * lo + 2.0 * g.B), std::abs(6.0 * g.A * hi + 2.0 * g.B));
+    if (curvature * step * step < 2.0 * tolerance * std::abs(slope) || hi - lo < tolerance)
     {
       return next;
     }

@@ -234,9 +234,11 @@ void ExpectCrossingsAsBisection(const CellCase& c)
   double u[3];
   const int n = vtkQarnVolumeCellMath::Crossings(g, above, u);
   ASSERT_EQ(n, static_cast<int>(expected.size())) << c.Name;
+  // To the billionth of the segment that the roots are found to, with room
+  // for the reference's own rounding.
   for (int i = 0; i < n; ++i)
   {
-    EXPECT_NEAR(u[i], expected[i], 1e-6) << c.Name << ", crossing " << i;
+    EXPECT_NEAR(u[i], expected[i], 2e-9) << c.Name << ", crossing " << i;
   }
 }
 
