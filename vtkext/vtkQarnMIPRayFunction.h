@@ -35,8 +35,9 @@ public:
 private:
   // Casts the rays of pixels begin to end - 1 of `row` through `cells`,
   // whose voxels are `voxels`, each seeded where seedsAbove (when given)
-  // puts the maximum of the ray above it, and puts in `seeds` the t of its
-  // own maximum, or -1 for a pixel whose ray misses the volume.
+  // puts the maximum of the ray above it, else where the row's last ray
+  // before `begin` had its own, and puts in `seeds` the t of its own
+  // maximum, or -1 for a pixel whose ray misses the volume.
   template <typename T>
   void CastRun(const vtkQarnVolumeRayCastFrame& frame, const vtkQarnVolumeCells<T>& cells,
     const T* voxels, vtkQarnRayCastImage& image, int row, int begin, int end,
