@@ -1,6 +1,7 @@
 #include "VolumeScene.h"
 
 #include "TransferFunctions.h"
+#include "vtkQarnGPUMaximumIntensitySampling.h"
 
 #include <vtkContourValues.h>
 #include <vtkImageData.h>
@@ -38,6 +39,10 @@ MipScene::MipScene(vtkImageData* image, RayCaster kind, XDisplayConnection displ
   : VolumeScene(image, kind, std::move(display))
 {
   this->Mapper->SetBlendModeToMaximumIntensity();
+  if (kind == RayCaster::Gpu)
+  {
+    vtkQarnGPUMaximumIntensitySampling::Apply(this->Volume);
+  }
 }
 }
 

@@ -274,10 +274,11 @@ Difference CompareWithExact(qarn::mip::MipScene& scene)
 // a fixed step misses; 32-bit data with a small contrast on a large offset,
 // shown over exactly that contrast, which a caster that reads the scalars as
 // float loses (the GPU caster: the viewers then choose ours, see
-// GpuHoldsContrast); a volume seen obliquely; and one whose largest values
-// lie on its faces, which the GPU caster, sampling at its steps inside the
-// volume, shows darker; and one whose picture is all interpolation, which
-// the GPU caster's texture weights, of 8 bits, draw further from it.
+// GpuHoldsContrast); a volume seen obliquely; one whose largest values lie
+// on its faces, which a caster sampling at steps from a step inside the
+// volume shows darker; and one whose picture is all interpolation, whose
+// sharp peaks between the voxels a caster sampling at steps along the ray
+// passes by.
 struct MipFixture
 {
   const char* Name;
@@ -350,9 +351,11 @@ const MipFixture MipFixtures[] = {
     { RayCaster::Cpu } },
   { "PhantomOblique", [] { return qarn::test::NewPhantom(64); }, 1.0, {}, true,
     { RayCaster::Cpu, RayCaster::Gpu } },
-  { "ShellOblique", NewShell, 1.0, {}, true, { RayCaster::Cpu } },
-  { "CheckerColumns16", NewCheckerColumns<VTK_UNSIGNED_SHORT>, 1.0, {}, false, { RayCaster::Cpu } },
-  { "CheckerColumns32", NewCheckerColumns<VTK_INT>, 1.0, {}, false, { RayCaster::Cpu } },
+  { "ShellOblique", NewShell, 1.0, {}, true, { RayCaster::Cpu, RayCaster::Gpu } },
+  { "CheckerColumns16", NewCheckerColumns<VTK_UNSIGNED_SHORT>, 1.0, {}, false,
+    { RayCaster::Cpu, RayCaster::Gpu } },
+  { "CheckerColumns32", NewCheckerColumns<VTK_INT>, 1.0, {}, false,
+    { RayCaster::Cpu, RayCaster::Gpu } },
 };
 
 std::vector<std::tuple<MipFixture, RayCaster>> EachCasterOfEachFixture()
