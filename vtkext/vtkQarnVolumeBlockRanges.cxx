@@ -151,7 +151,6 @@ void vtkQarnVolumeBlockRanges::Build(vtkImageData* input)
   for (int l = 0; l < NumberOfLevels; ++l)
   {
     Level& level = this->Levels[l];
-    level.Size = LevelSize(l);
     for (int a = 0; a < 3; ++a)
     {
       level.Counts[a] = l == 0 ? (dims[a] - 2) / BlockSize + 1

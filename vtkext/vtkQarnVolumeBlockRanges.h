@@ -112,11 +112,11 @@ public:
     double Last = LastKey;
   };
 
-  // One level of boxes: their edge in cells, their number along each axis,
-  // and their ranges (minimum, maximum) interleaved, x fastest.
+  // One level of boxes (their edge in cells is LevelSize): their number
+  // along each axis, and their ranges (minimum, maximum) interleaved, x
+  // fastest.
   struct Level
   {
-    int Size;
     int Counts[3];
     const Key* Range;
 
